@@ -1,0 +1,141 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/GameSetup.h"
+#include "game/level/GlobalValue.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/services/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace tr {
+
+namespace {
+
+std::string findAssets(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    // An installed game keeps its data beside the program; a build uses the source tree's.
+    char* base = SDL_GetBasePath();
+    if (base) {
+        fs::path installed = fs::path(base) / ".." / "share" / "trapride" / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::exists(installed / "build.json", ec)) return installed.lexically_normal().string();
+    }
+#ifdef TRAPRIDE_DEFAULT_ASSETS
+    return TRAPRIDE_DEFAULT_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+std::string findDataDir(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    char* pref = SDL_GetPrefPath("Trapride", "trapride");
+    if (!pref) return ".";
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+} // namespace
+
+int runApp(const Options& o) {
+    if (o.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return exitDone;
+    }
+    if (o.version) {
+        std::printf("%s\n", versionText().c_str());
+        return exitDone;
+    }
+
+    AssetLibrary assets;
+    DataErrors errors;
+    std::string assetsDir = findAssets(o);
+    if (!assets.open(assetsDir, errors)) {
+        for (auto& e : errors) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
+        return exitBadData;
+    }
+    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
+
+    if (o.listScenes) {
+        for (std::size_t i = 0; i < assets.buildOrder().size(); ++i)
+            std::printf("%zu %s\n", i, assets.buildOrder()[i].c_str());
+        return exitDone;
+    }
+    if (o.check) {
+        DataErrors all = assets.checkAll();
+        for (auto& e : all) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
+        if (!all.empty()) {
+            std::fprintf(stderr, "trapride: %zu error(s) in the game's data\n", all.size());
+            return exitBadData;
+        }
+        std::printf("%zu scenes and %zu templates are fine\n", assets.buildOrder().size(),
+                    assets.templateNames().size());
+        return exitDone;
+    }
+
+    std::unique_ptr<ScriptedInput> scripted;
+    if (!o.inputFile.empty()) {
+        InputScriptResult r = InputScript::load(o.inputFile);
+        if (!r.ok()) {
+            for (auto& e : r.errors) std::fprintf(stderr, "trapride: %s\n", e.c_str());
+            return exitBadData;
+        }
+        scripted = std::make_unique<ScriptedInput>(r.script);
+    }
+
+    Log& log = Log::get();
+    log.setTracing(o.trace);
+    Engine engine;
+    engine.setAssets(&assets);
+    if (o.logTime) log.setTimePrefix([&engine] { return engine.time().unscaledTime; });
+    Random::get().seed(o.seed.value_or(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    Storage& storage = Services::storage();
+    storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
+    storage.setTraceHook([](const std::string& key, int value) {
+        Log::get().trace("store " + key + " " + std::to_string(value));
+    });
+    storage.open(findDataDir(o));
+    Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
+                            [](const std::string& w) { Log::get().warn(w); });
+
+    if (o.blood) GlobalValue::isBlood = *o.blood;
+    GameSetup setup(engine, o);
+    if (scripted) engine.addSystem(scripted.get());
+    setup.installLateSystems();
+
+    std::string first = o.scene.empty() ? engine.sceneNameAt(0) : o.scene;
+    if (engine.buildIndexOf(first) < 0) {
+        std::fprintf(stderr, "trapride: no scene named \"%s\" in the build\n", first.c_str());
+        return o.scene.empty() ? exitBadData : exitBadArguments;
+    }
+    std::string error;
+    if (!engine.loadSceneNow(first, &error)) {
+        std::fprintf(stderr, "trapride: %s\n", error.c_str());
+        return exitBadData;
+    }
+
+    int status = setup.run();
+    if (!engine.fatalError().empty()) {
+        std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());
+        return exitBadData;
+    }
+    log.setTimePrefix({});
+    return status;
+}
+
+} // namespace tr

@@ -1,0 +1,62 @@
+#pragma once
+// The game's code attaches to entities as behaviours. The engine calls them in a fixed order each
+// frame (see Engine::frame): physics steps, frame step, routines, late step.
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace tr {
+
+struct Collision;
+class Collider;
+class Joint;
+class Time;
+
+class Behaviour : public Component {
+public:
+    // Lifecycle hooks. All optional.
+    /// When created: for a loaded scene, after every entity of it exists and before any start.
+    virtual void onCreated() {}
+    /// Once, before the first physics or frame step.
+    virtual void onStart() {}
+    virtual void onPhysicsStep() {}
+    virtual void onFrame() {}
+    virtual void onLateFrame() {}
+    virtual void onEnabled() {}
+    virtual void onDisabled() {}
+    virtual void onDestroyed() {}
+
+    // Physics events, delivered after the step that produced them.
+    virtual void onContactEnter(const Collision&) {}
+    virtual void onContactStay(const Collision&) {}
+    virtual void onContactExit(const Collision&) {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onJointBreak(Joint&) {}
+
+    bool started() const { return started_; }
+    bool created() const { return created_; }
+
+    /// Runs `r` as a routine owned by this behaviour, up to its first wait.
+    RoutineId startRoutine(Routine r);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // Shortcuts for game code.
+    Engine& engineRef() const;
+    double time() const;
+    float deltaTime() const;
+
+private:
+    friend class Engine;
+    friend class Entity;
+    void enabledChanged() override;
+    bool created_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool calledEnabled_ = false;
+    std::size_t order_ = 0;
+};
+
+} // namespace tr

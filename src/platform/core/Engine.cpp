@@ -1,0 +1,402 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+
+namespace tr {
+
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine* Engine::current() { return g_engine; }
+
+Engine::Engine() : persistent_(std::make_unique<Scene>(this, "(kept)", -1)), previous_(g_engine) { g_engine = this; }
+
+Engine::~Engine() {
+    active_.reset();
+    persistent_.reset();
+    behaviours_.clear();
+    pendingStart_.clear();
+    if (g_engine == this) g_engine = previous_;
+}
+
+Scene& Engine::newScene(const std::string& name) {
+    if (active_) {
+        active_->closeAll();
+        compactBehaviours();
+        toFree_.clear();
+        componentsToFree_.clear();
+        delayed_.clear();
+        active_.reset();
+    }
+    active_ = std::make_unique<Scene>(this, name, buildIndexOf(name));
+    return *active_;
+}
+
+void Engine::setTimeScale(float s) {
+    if (s < 0) s = 0;
+    if (Log::get().tracing() && s != time_.timeScale) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "timescale %g", double(s));
+        Log::get().trace(buf);
+    }
+    time_.timeScale = s;
+}
+
+// Scenes -----------------------------------------------------------------------------------------
+
+void Engine::keepAcrossScenes(Entity* e) {
+    if (!e || !e->alive() || e->scene() == persistent_.get()) return;
+    if (e->parent()) {
+        Log::get().warn("only a top-level entity can be kept across scenes: " + e->path());
+        return;
+    }
+    Scene* from = e->scene();
+    auto owned = from->detach(e);
+    if (!owned) return;
+    owned->setSceneRecursive(persistent_.get());
+    persistent_->attachRoot(std::move(owned));
+}
+
+int Engine::sceneCount() const { return assets_ ? int(assets_->buildOrder().size()) : 0; }
+
+int Engine::buildIndexOf(const std::string& name) const {
+    if (!assets_) return -1;
+    const auto& order = assets_->buildOrder();
+    auto it = std::find(order.begin(), order.end(), name);
+    return it == order.end() ? -1 : int(it - order.begin());
+}
+
+std::string Engine::sceneNameAt(int index) const {
+    if (!assets_ || index < 0 || index >= sceneCount()) return {};
+    return assets_->buildOrder()[std::size_t(index)];
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (buildIndexOf(name) < 0) {
+        Log::get().warn("no scene named " + name + " in the build");
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+bool Engine::loadScene(int buildIndex) {
+    std::string name = sceneNameAt(buildIndex);
+    if (name.empty()) {
+        Log::get().warn("no scene at build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+void Engine::reloadScene() {
+    if (active_) pendingScene_ = active_->name();
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+    if (buildIndexOf(name) < 0) {
+        Log::get().warn("no scene named " + name + " in the build");
+        return nullptr;
+    }
+    async_ = std::make_shared<AsyncLoad>();
+    async_->name = name;
+    return async_;
+}
+
+bool Engine::buildInto(std::unique_ptr<Scene>& scene, std::string* error) {
+    std::string err;
+    if (!assets_) err = "no assets to load scenes from";
+    else if (!assets_->buildScene(*scene, err)) {}
+    else return true;
+    if (error) *error = err;
+    return false;
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string* error) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        if (error) *error = "no scene named " + name + " in the build";
+        return false;
+    }
+    newScene(name);
+    (void)index;
+    if (!buildInto(active_, error)) return false;
+    for (std::size_t i = 0; i < active_->roots().size(); ++i) createBehaviours(active_->roots()[i].get());
+    Log::get().trace("scene-loaded " + name);
+    for (auto* s : systems_) s->sceneLoaded(*active_);
+    return true;
+}
+
+void Engine::applySceneChange() {
+    if (async_ && !async_->done_) {
+        async_->progress_ = std::min(0.9f, async_->progress_ + 0.3f);
+        if (async_->progress_ >= 0.9f && async_->allowSceneActivation) {
+            async_->progress_ = 1.f;
+            async_->done_ = true;
+            pendingScene_ = async_->name;
+            async_.reset();
+        }
+    }
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    std::string error;
+    if (!loadSceneNow(name, &error)) {
+        fatal_ = error;
+        Log::get().error(error);
+        quit_ = true;
+    }
+}
+
+Entity* Engine::find(std::string_view nameOrPath) const {
+    if (active_)
+        if (Entity* e = active_->find(nameOrPath)) return e;
+    return persistent_->find(nameOrPath);
+}
+
+Entity* Engine::findWithTag(std::string_view tag) const {
+    if (active_)
+        if (Entity* e = active_->findWithTag(tag)) return e;
+    return persistent_->findWithTag(tag);
+}
+
+std::vector<Entity*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<Entity*> out;
+    if (active_) out = active_->findAllWithTag(tag);
+    auto more = persistent_->findAllWithTag(tag);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+// Templates --------------------------------------------------------------------------------------
+
+const Template* Engine::loadTemplate(const std::string& name) {
+    return assets_ ? assets_->findTemplate(name) : nullptr;
+}
+
+Entity* Engine::instantiate(const Template* t, glm::vec3 position, glm::quat rotation) {
+    if (!t || !assets_ || !active_) return nullptr;
+    Entity* root = assets_->instantiate(*t, *active_, nullptr);
+    if (!root) return nullptr;
+    root->setLocalRotation(rotation);
+    root->setLocalPosition(position);
+    createBehaviours(root);
+    return root;
+}
+
+Entity* Engine::instantiateAsChild(const Template* t, Entity* parent) {
+    if (!t || !assets_ || !parent || !parent->alive()) return nullptr;
+    Entity* root = assets_->instantiate(*t, *parent->scene(), parent);
+    if (!root) return nullptr;
+    root->setLocalPosition({0, 0, 0});
+    createBehaviours(root);
+    return root;
+}
+
+void Engine::removeSystem(FrameSystem* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+// Behaviour bookkeeping ----------------------------------------------------------------------------
+
+void Engine::registerBehaviour(Behaviour* b) {
+    b->order_ = behaviours_.size();
+    behaviours_.push_back(b);
+}
+
+void Engine::createBehaviours(Entity* root) {
+    if (!root || !root->activeInHierarchy()) return;
+    std::vector<Behaviour*> fresh;
+    std::vector<Entity*> stack{root};
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        if (!e->activeInHierarchy()) continue;
+        for (auto& c : e->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->created_ && b->alive()) fresh.push_back(b);
+        for (std::size_t i = e->childCount(); i-- > 0;) stack.push_back(e->child(i));
+    }
+    std::sort(fresh.begin(), fresh.end(), [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
+    for (Behaviour* b : fresh) {
+        if (!b->alive() || !b->entity()->activeInHierarchy() || b->created_) continue;
+        b->created_ = true;
+        b->onCreated();
+        if (b->alive() && b->enabled_ && b->entity()->activeInHierarchy()) {
+            if (!b->calledEnabled_) {
+                b->calledEnabled_ = true;
+                b->onEnabled();
+            }
+            queueStart(b);
+        }
+    }
+}
+
+void Engine::queueStart(Behaviour* b) {
+    if (b->startQueued_ || b->started_) return;
+    b->startQueued_ = true;
+    pendingStart_.push_back(b);
+}
+
+void Engine::runStarts() {
+    // Starts may create more behaviours; they start in this same pass.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        b->startQueued_ = false;
+        if (!b->alive() || b->started_ || !b->enabled_ || !b->entity()->activeInHierarchy()) continue;
+        b->started_ = true;
+        b->onStart();
+    }
+    pendingStart_.clear();
+}
+
+void Engine::callAll(void (Behaviour::*hook)()) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy() || !b->alive()) continue;
+        (b->*hook)();
+    }
+}
+
+void Engine::requestDestroy(Entity* e, float delay) {
+    if (!e || !e->alive()) return;
+    if (delay > 0.f) {
+        delayed_.push_back({Ref<Entity>(e), time_.time + double(delay)});
+        return;
+    }
+    e->markDestroyed();
+    toFree_.push_back(e);
+    behavioursDirty_ = true;
+}
+
+void Engine::requestDestroy(Component* c) {
+    if (!c || !c->alive()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        routines_.stopAllOf(b);
+        if (b->calledEnabled_) {
+            b->calledEnabled_ = false;
+            b->onDisabled();
+        }
+        if (b->created_) b->onDestroyed();
+    }
+    c->markDead();
+    c->onDestroying();
+    componentsToFree_.push_back(c);
+    behavioursDirty_ = true;
+}
+
+void Engine::compactBehaviours() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+        Behaviour* b = behaviours_[r];
+        if (!b || !b->alive()) continue;
+        b->order_ = w;
+        behaviours_[w++] = b;
+    }
+    behaviours_.resize(w);
+    pendingStart_.erase(
+        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return !b->alive(); }),
+        pendingStart_.end());
+    behavioursDirty_ = false;
+}
+
+void Engine::flushDestroyed() {
+    // Delayed destroys whose time has come.
+    for (std::size_t i = 0; i < delayed_.size();) {
+        if (!delayed_[i].entity) {
+            delayed_.erase(delayed_.begin() + long(i));
+        } else if (time_.time + 1e-6 >= delayed_[i].at) {
+            Entity* e = delayed_[i].entity.get();
+            delayed_.erase(delayed_.begin() + long(i));
+            requestDestroy(e, 0.f);
+        } else {
+            ++i;
+        }
+    }
+    if (!behavioursDirty_) return;
+    compactBehaviours();
+    // Only the topmost destroyed entity is freed; it takes its children with it.
+    std::vector<Entity*> tops;
+    for (Entity* e : toFree_) {
+        bool parentGoing = false;
+        for (Entity* p = e->parent(); p; p = p->parent())
+            if (!p->alive()) parentGoing = true;
+        if (!parentGoing) tops.push_back(e);
+    }
+    std::vector<Component*> comps;
+    for (Component* c : componentsToFree_)
+        if (c->entity()->alive()) comps.push_back(c);
+    toFree_.clear();
+    componentsToFree_.clear();
+    for (Component* c : comps) {
+        auto& list = c->entity_->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    for (Entity* e : tops) {
+        if (Entity* p = e->parent()) {
+            auto& list = p->children_;
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == e; }), list.end());
+        } else {
+            e->scene()->detach(e);
+        }
+    }
+}
+
+// The frame --------------------------------------------------------------------------------------
+
+void Engine::physicsStage(float scaledDelta) {
+    accumulator_ = std::min(accumulator_ + scaledDelta, time_.maxFrameTime);
+    const float step = time_.fixedDeltaTime;
+    while (accumulator_ + 1e-6f >= step) {
+        accumulator_ -= step;
+        time_.inPhysicsStep = true;
+        time_.deltaTime = step;
+        runStarts();
+        callAll(&Behaviour::onPhysicsStep);
+        if (active_)
+            for (auto* s : systems_) s->physicsStep(*active_, step);
+        time_.inPhysicsStep = false;
+    }
+    if (accumulator_ < 0) accumulator_ = 0;
+}
+
+void Engine::frame(float unscaledDelta) {
+    const float scale = suspended_ ? 0.f : time_.timeScale;
+    const float scaled = unscaledDelta * scale;
+    time_.unscaledDeltaTime = unscaledDelta;
+    time_.unscaledTime += unscaledDelta;
+    time_.time += scaled;
+    ++time_.frameCount;
+    routines_.scaledNow = time_.time;
+    routines_.unscaledNow = time_.unscaledTime;
+    routines_.frameNow = time_.frameCount;
+
+    // 1. Input.
+    input_.beginFrame();
+    for (auto* s : systems_) s->input(*this);
+    // 2. Start what is new.
+    runStarts();
+    // 3. Physics steps.
+    physicsStage(scaled);
+    time_.deltaTime = scaled;
+    // 4. Frame step.
+    runStarts();
+    callAll(&Behaviour::onFrame);
+    // 5. Timed routines.
+    routines_.resumeTimed(time_.time, time_.unscaledTime, time_.frameCount);
+    // 6. Late step.
+    runStarts();
+    callAll(&Behaviour::onLateFrame);
+    // 7. End of frame: routines waiting for it, destruction, drawing, scene change.
+    routines_.resumeEndOfFrame();
+    flushDestroyed();
+    for (auto* s : systems_) s->draw(*this);
+    applySceneChange();
+}
+
+} // namespace tr

@@ -1,0 +1,324 @@
+#include "platform/core/Entity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace tr {
+
+float normalizeAngle(float d) {
+    float a = std::fmod(d, 360.f);
+    if (a < 0) a += 360.f;
+    if (a >= 360.f) a = 0.f;
+    return a;
+}
+
+glm::quat zRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
+
+float zAngleOf(glm::quat q) {
+    // Angle of the rotated x axis in the xy plane: right for pure z rotations, sensible otherwise.
+    glm::vec3 x = q * glm::vec3(1, 0, 0);
+    if (std::abs(x.x) < 1e-12f && std::abs(x.y) < 1e-12f) return 0.f;
+    return normalizeAngle(glm::degrees(std::atan2(x.y, x.x)));
+}
+
+Entity::Entity(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {
+    if (scene_ && scene_->engine()) serial_ = scene_->engine()->nextSerial();
+}
+
+Entity::~Entity() {
+    // Children first, so that their components still see a parent while going.
+    children_.clear();
+    components_.clear();
+}
+
+Engine* Entity::engine() const { return scene_ ? scene_->engine() : nullptr; }
+
+void Entity::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (auto& c : components_)
+        if (c->alive()) c->onLayerChanged();
+}
+
+std::string Entity::path() const {
+    if (!parent_) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+void Entity::setActive(bool on, bool trace) {
+    if (!alive()) return;
+    if (trace && activeSelf_ != on && Log::get().tracing())
+        Log::get().trace("active " + path() + (on ? " true" : " false"));
+    activeSelf_ = on;
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr);
+    refreshActive(parentActive, true);
+    if (activeInHierarchy_ && engine()) engine()->createBehaviours(this);
+}
+
+void Entity::refreshActive(bool parentActive, bool notify) {
+    bool now = alive() && activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (now) everActive_ = true;
+        if (notify) {
+            for (std::size_t i = 0; i < components_.size(); ++i) {
+                Component* c = components_[i].get();
+                if (!c->alive()) continue;
+                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                    if (now) {
+                        if (b->created_ && b->enabled_) {
+                            if (!b->calledEnabled_) {
+                                b->calledEnabled_ = true;
+                                b->onEnabled();
+                            }
+                            if (!b->started_ && engine()) engine()->queueStart(b);
+                        }
+                    } else {
+                        // Deactivation ends the routines a behaviour owns; disabling does not.
+                        if (engine()) engine()->routines().stopAllOf(b);
+                        if (b->calledEnabled_) {
+                            b->calledEnabled_ = false;
+                            b->onDisabled();
+                        }
+                    }
+                } else if (c->enabled_) {
+                    c->onLiveChanged(now);
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_, notify);
+}
+
+Entity* Entity::find(std::string_view path) const {
+    const Entity* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            cur = cur->parent_;
+            continue;
+        }
+        const Entity* next = nullptr;
+        for (auto& c : cur->children_)
+            if (c->alive() && c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        cur = next;
+    }
+    return const_cast<Entity*>(cur);
+}
+
+Entity* Entity::findDescendant(std::string_view name) const {
+    for (auto& c : children_) {
+        if (!c->alive()) continue;
+        if (c->name_ == name) return c.get();
+        if (auto* d = c->findDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+bool Entity::isDescendantOf(const Entity* other) const {
+    for (const Entity* p = parent_; p; p = p->parent_)
+        if (p == other) return true;
+    return false;
+}
+
+std::size_t Entity::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : scene_->roots();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+Entity* Entity::root() {
+    Entity* e = this;
+    while (e->parent_) e = e->parent_;
+    return e;
+}
+
+void Entity::setParent(Entity* parent, bool keepWorldPose) {
+    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(this))) return;
+    if (parent && parent->scene_ != scene_) {
+        Log::get().warn("cannot move " + path() + " under an entity of another scene");
+        return;
+    }
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+    std::unique_ptr<Entity> self;
+    if (parent_) {
+        auto& list = parent_->children_;
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == this; });
+        self = std::move(*it);
+        list.erase(it);
+    } else {
+        self = scene_->detach(this);
+    }
+    parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(self));
+    else scene_->attachRoot(std::move(self));
+    if (keepWorldPose) {
+        if (parent) {
+            glm::vec3 ps = parent->lossyScale();
+            localScale_ = {ws.x / (ps.x != 0 ? ps.x : 1), ws.y / (ps.y != 0 ? ps.y : 1),
+                           ws.z / (ps.z != 0 ? ps.z : 1)};
+        } else {
+            localScale_ = ws;
+        }
+        setRotation(wr);
+        setPosition(wp);
+    }
+    touchMoved();
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+    refreshActive(parentActive, true);
+    if (activeInHierarchy_ && engine()) engine()->createBehaviours(this);
+}
+
+void Entity::touchMoved() { moveStamp_ = engine() ? engine()->nextMoveStamp() : moveStamp_ + 1; }
+
+void Entity::setLocalPosition(glm::vec3 p) {
+    localPos_ = p;
+    touchMoved();
+}
+void Entity::setLocalRotation(glm::quat q) {
+    localRot_ = glm::normalize(q);
+    touchMoved();
+}
+void Entity::setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    touchMoved();
+}
+float Entity::localAngle() const { return zAngleOf(localRot_); }
+void Entity::setLocalAngle(float degrees) { setLocalRotation(zRotation(degrees)); }
+
+glm::mat4 Entity::worldMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), localPos_) * glm::toMat4(localRot_) *
+                  glm::scale(glm::mat4(1.f), localScale_);
+    return parent_ ? parent_->worldMatrix() * m : m;
+}
+
+glm::vec3 Entity::position() const {
+    if (!parent_) return localPos_;
+    return parent_->transformPoint(localPos_);
+}
+
+void Entity::setPosition(glm::vec3 world) {
+    localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touchMoved();
+}
+
+glm::quat Entity::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+
+void Entity::setRotation(glm::quat world) {
+    localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    touchMoved();
+}
+
+float Entity::angle() const { return zAngleOf(rotation()); }
+void Entity::setAngle(float degrees) {
+    // Keep any tilt about x and y (a mirrored sprite, say) and set only the z angle.
+    glm::quat cur = rotation();
+    float now = zAngleOf(cur);
+    setRotation(zRotation(degrees - now) * cur);
+}
+
+glm::vec3 Entity::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const Entity* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+glm::vec3 Entity::transformPoint(glm::vec3 local) const {
+    glm::vec3 p = localPos_ + localRot_ * (localScale_ * local);
+    return parent_ ? parent_->transformPoint(p) : p;
+}
+
+glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
+    glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    p = glm::inverse(localRot_) * (p - localPos_);
+    auto safe = [](float v) { return v != 0.f ? v : 1.f; };
+    return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
+}
+
+glm::vec3 Entity::transformDirection(glm::vec3 local) const { return rotation() * local; }
+
+std::uint64_t Entity::chainMoveStamp() const {
+    std::uint64_t s = moveStamp_;
+    for (const Entity* p = parent_; p; p = p->parent_) s = std::max(s, p->moveStamp_);
+    return s;
+}
+
+void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
+    if (parent_) {
+        localPos_ = parent_->inverseTransformPoint(position);
+        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+    } else {
+        localPos_ = position;
+        localRot_ = rotation;
+    }
+}
+
+Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) {
+    Component* raw = c.get();
+    raw->entity_ = this;
+    components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && engine()) engine()->registerBehaviour(b);
+    if (!deferAttach) {
+        raw->onAttached();
+        if (activeInHierarchy_ && engine() && dynamic_cast<Behaviour*>(raw)) engine()->createBehaviours(this);
+    }
+    return raw;
+}
+
+void Entity::removeComponent(Component* c) {
+    if (!c || c->entity_ != this) return;
+    if (engine()) engine()->requestDestroy(c);
+}
+
+void Entity::destroy(float delay) {
+    if (engine()) engine()->requestDestroy(this, delay);
+}
+
+void Entity::markDestroyed() {
+    if (!alive()) return;
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->markDestroyed();
+    bool wasActive = activeInHierarchy_;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->alive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (engine()) engine()->routines().stopAllOf(b);
+            if (wasActive && b->calledEnabled_) {
+                b->calledEnabled_ = false;
+                b->onDisabled();
+            }
+            if (b->created_) b->onDestroyed();
+        }
+    }
+    markDead();
+    activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->alive()) continue;
+        c->markDead();
+        c->onDestroying();
+    }
+}
+
+void Entity::setSceneRecursive(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->setSceneRecursive(s);
+}
+
+} // namespace tr

@@ -1,0 +1,56 @@
+#pragma once
+// The game's data on disk: build.json (scene order, known tags), scenes/NAME.json and
+// templates/PATH.json. Reads them into entities and checks everything on the way.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/data/Codec.h"
+#include "platform/data/DataError.h"
+
+namespace tr {
+
+class JsonTemplate : public Template {
+public:
+    const std::string& name() const override { return name_; }
+    std::string name_;
+    std::string file; ///< relative to the assets directory
+    Json root;
+};
+
+class AssetLibrary : public AssetProvider {
+public:
+    /// Reads build.json; errors go to `errors`.
+    bool open(const std::string& assetsDir, DataErrors& errors);
+    const std::string& dir() const { return dir_; }
+
+    const std::vector<std::string>& buildOrder() const override { return order_; }
+    bool buildScene(Scene& scene, std::string& error) override;
+    const Template* findTemplate(const std::string& name) override;
+    Entity* instantiate(const Template& t, Scene& scene, Entity* parent) override;
+
+    bool knownTag(const std::string& tag) const { return tag == "Untagged" || tags_.count(tag) > 0; }
+
+    /// Builds a scene and reports every error (for --check and tests).
+    bool buildScene(Scene& scene, DataErrors& errors);
+    /// Reads every scene and template under the assets directory into a scratch engine.
+    DataErrors checkAll();
+    /// Every template name found under templates/.
+    std::vector<std::string> templateNames() const;
+
+private:
+    friend class EntityReader;
+    const JsonTemplate* loadTemplate(const std::string& name, DataErrors* errors);
+    bool readJsonFile(const std::string& rel, Json& out, DataErrors& errors) const;
+
+    std::string dir_;
+    std::vector<std::string> order_;
+    std::set<std::string> tags_;
+    std::map<std::string, std::unique_ptr<JsonTemplate>> templates_;
+    std::set<std::string> badTemplates_;
+};
+
+} // namespace tr

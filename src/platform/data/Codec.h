@@ -1,0 +1,227 @@
+#pragma once
+// Readers that turn a JSON value from a scene file into a field of a component. A module adds its
+// own types by specialising Codec<T> (see the enum helper below).
+#include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Ref.h"
+#include "platform/data/LoadContext.h"
+
+namespace tr {
+
+using Json = nlohmann::json;
+
+template <class T, class Enable = void>
+struct Codec; // read(const Json&, T&, const LoadContext&, std::string& err) -> bool; label()
+
+namespace detail {
+inline bool finite(double v) { return std::isfinite(v); }
+} // namespace detail
+
+template <>
+struct Codec<bool> {
+    static const char* label() { return "true or false"; }
+    static bool read(const Json& j, bool& out, const LoadContext&, std::string&) {
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+        return true;
+    }
+};
+
+template <>
+struct Codec<int> {
+    static const char* label() { return "a whole number"; }
+    static bool read(const Json& j, int& out, const LoadContext&, std::string&) {
+        if (j.is_number_integer()) {
+            out = j.get<int>();
+            return true;
+        }
+        if (j.is_number_float()) {
+            double v = j.get<double>();
+            if (v != std::floor(v) || !detail::finite(v)) return false;
+            out = int(v);
+            return true;
+        }
+        return false;
+    }
+};
+
+template <class F>
+struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static const char* label() { return "a finite number"; }
+    static bool read(const Json& j, F& out, const LoadContext&, std::string&) {
+        if (!j.is_number()) return false;
+        double v = j.get<double>();
+        if (!detail::finite(v)) return false;
+        out = F(v);
+        return true;
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static const char* label() { return "a string"; }
+    static bool read(const Json& j, std::string& out, const LoadContext&, std::string&) {
+        if (!j.is_string()) return false;
+        out = j.get<std::string>();
+        return true;
+    }
+};
+
+bool readVec(const Json& j, float* out, int minN, int maxN);
+
+template <>
+struct Codec<glm::vec2> {
+    static const char* label() { return "[x, y]"; }
+    static bool read(const Json& j, glm::vec2& out, const LoadContext&, std::string&) {
+        float v[2] = {0, 0};
+        if (!readVec(j, v, 2, 2)) return false;
+        out = {v[0], v[1]};
+        return true;
+    }
+};
+
+template <>
+struct Codec<glm::vec3> {
+    static const char* label() { return "[x, y] or [x, y, z]"; }
+    static bool read(const Json& j, glm::vec3& out, const LoadContext&, std::string&) {
+        float v[3] = {0, 0, 0};
+        if (!readVec(j, v, 2, 3)) return false;
+        out = {v[0], v[1], v[2]};
+        return true;
+    }
+};
+
+/// A reference to an entity by its path in the file: "SegwayGuy/Body/Head". null leaves it empty.
+template <>
+struct Codec<Ref<Entity>> {
+    static const char* label() { return "an entity path"; }
+    static bool read(const Json& j, Ref<Entity>& out, const LoadContext& ctx, std::string&) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) return false;
+        Ref<Entity>* slot = &out;
+        ctx.defer(j.get<std::string>(), [slot](Entity* e, std::string&) {
+            *slot = Ref<Entity>(e);
+            return true;
+        });
+        return true;
+    }
+};
+
+/// A reference to a component: "Path" (the first of the field's kind there) or
+/// {"path": "Path", "kind": "HingeJoint", "index": 1} (the second HingeJoint there).
+template <class C>
+struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static const char* label() { return "a component reference (path, or {path, kind, index})"; }
+    static bool read(const Json& j, Ref<C>& out, const LoadContext& ctx, std::string&) {
+        if (j.is_null()) return true;
+        std::string path, kind;
+        int index = 0;
+        if (j.is_string()) {
+            path = j.get<std::string>();
+        } else if (j.is_object() && j.contains("path") && j["path"].is_string()) {
+            path = j["path"].get<std::string>();
+            for (auto& [k, v] : j.items()) {
+                if (k == "path") continue;
+                if (k == "kind" && v.is_string()) kind = v.template get<std::string>();
+                else if (k == "index" && v.is_number_integer() && v.template get<int>() >= 0) index = v.template get<int>();
+                else return false;
+            }
+        } else {
+            return false;
+        }
+        Ref<C>* slot = &out;
+        ctx.defer(path, [slot, kind, index](Entity* e, std::string& err) {
+            int seen = 0;
+            for (auto& c : e->components()) {
+                auto* p = dynamic_cast<C*>(c.get());
+                if (!p || (!kind.empty() && c->typeName() != kind)) continue;
+                if (seen++ == index) {
+                    *slot = Ref<C>(p);
+                    return true;
+                }
+            }
+            err = "no " + (kind.empty() ? std::string("component of the right kind") : kind) +
+                  (index ? " number " + std::to_string(index) : std::string()) + " on " + e->path();
+            return false;
+        });
+        return true;
+    }
+};
+
+/// A template loaded by name ("Blood_Create").
+struct TemplateRef {
+    const Template* tmpl = nullptr;
+    std::string name;
+    explicit operator bool() const { return tmpl != nullptr; }
+};
+
+template <>
+struct Codec<TemplateRef> {
+    static const char* label() { return "a template name"; }
+    static bool read(const Json& j, TemplateRef& out, const LoadContext& ctx, std::string& err) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) return false;
+        out.name = j.get<std::string>();
+        out.tmpl = ctx.assets ? ctx.assets->findTemplate(out.name) : nullptr;
+        if (!out.tmpl) {
+            err = "no template named \"" + out.name + "\"";
+            return false;
+        }
+        return true;
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static std::string labelStr() { return std::string("a list of ") + Codec<T>::label(); }
+    static const char* label() {
+        static std::string l = labelStr();
+        return l.c_str();
+    }
+    static bool read(const Json& j, std::vector<T>& out, const LoadContext& ctx, std::string& err) {
+        if (!j.is_array()) return false;
+        // Reserve first: deferred references keep pointers into the list.
+        out.clear();
+        out.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            out.emplace_back();
+            std::string e;
+            if (!Codec<T>::read(j[i], out.back(), ctx, e)) {
+                err = "item " + std::to_string(i) + ": " + (e.empty() ? std::string("expected ") + Codec<T>::label() : e);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+/// Helper for enums written by name in the files.
+template <class E>
+struct EnumCodec {
+    static bool readNamed(const Json& j, E& out, std::initializer_list<std::pair<const char*, E>> names,
+                          std::string& err) {
+        if (!j.is_string()) return false;
+        std::string s = j.get<std::string>();
+        std::string all;
+        for (auto& [n, v] : names) {
+            if (s == n) {
+                out = v;
+                return true;
+            }
+            all += all.empty() ? n : std::string(", ") + n;
+        }
+        err = "\"" + s + "\" is not one of " + all;
+        return false;
+    }
+};
+
+} // namespace tr

@@ -1,0 +1,41 @@
+#pragma once
+// Builds entity trees from their JSON form, in two passes: first every entity and component with its
+// plain fields, then the references between them, then the components are attached (bodies before
+// the colliders and joints that need them).
+#include <vector>
+
+#include "platform/data/Codec.h"
+#include "platform/data/LoadContext.h"
+
+namespace tr {
+
+class AssetLibrary;
+class Component;
+
+class EntityReader {
+public:
+    EntityReader(AssetLibrary& lib, Scene& scene, DataErrors& errors);
+
+    /// One entity (or template placement) under `parent`; `scopeRoot` is where its paths resolve.
+    Entity* read(const Json& j, Entity* parent, const std::string& file, Entity* scopeRoot,
+                 const std::string& parentPath, bool newScope = false);
+    /// A template as a new tree.
+    Entity* readTemplate(const class JsonTemplate& t, Entity* parent);
+    /// Resolves references and attaches components; call once after all reads.
+    void finish();
+
+private:
+    void readProps(const Json& j, Entity* e, LoadContext& ctx, bool placement);
+    void readComponents(const Json& list, Entity* e, LoadContext& ctx);
+    void readComponentFields(const Json& obj, Component* c, LoadContext& ctx, bool isNew);
+    void applyOverrides(const Json& ov, Entity* instance, LoadContext& ctx);
+
+    AssetLibrary& lib_;
+    Scene& scene_;
+    DataErrors& errors_;
+    std::vector<LoadContext::Deferred> deferred_;
+    std::vector<Component*> toAttach_;
+    int depth_ = 0;
+};
+
+} // namespace tr

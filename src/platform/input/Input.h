@@ -1,0 +1,55 @@
+#pragma once
+// What the player did this frame: keys, pointer and interface buttons. Filled in the frame's input
+// stage from the window, the touch screen or a scripted input file.
+#include <array>
+#include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace tr {
+
+enum class Key { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, Count };
+
+/// "Left" -> Key::Left; false for an unknown name.
+bool keyFromName(std::string_view name, Key& out);
+const char* keyName(Key k);
+
+class Input {
+public:
+    /// Called at the start of each frame: what was pressed or released last frame is forgotten.
+    void beginFrame();
+
+    void keyEvent(Key k, bool down);
+    bool key(Key k) const { return held_[idx(k)]; }
+    bool keyDown(Key k) const { return pressed_[idx(k)]; }
+    bool keyUp(Key k) const { return released_[idx(k)]; }
+
+    // Pointer in world coordinates (converted through the main camera by whoever feeds it).
+    void pointerEvent(int phase, glm::vec2 world, glm::vec2 screen); // 0 down, 1 move, 2 up
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerDown() const { return pointerPressed_; }
+    bool pointerUp() const { return pointerReleased_; }
+    glm::vec2 pointerWorld() const { return pointerWorld_; }
+    glm::vec2 pointerScreen() const { return pointerScreen_; }
+    bool pointerHasScreen() const { return pointerHasScreen_; }
+
+    // Interface buttons by entity name or path: held, pressed and released this frame.
+    void buttonEvent(const std::string& name, bool down);
+    bool button(std::string_view name) const;
+    bool buttonDown(std::string_view name) const;
+    bool buttonUp(std::string_view name) const;
+
+private:
+    static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t N = static_cast<std::size_t>(Key::Count);
+    std::array<bool, N> held_{}, pressed_{}, released_{};
+    bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false, pointerHasScreen_ = false;
+    glm::vec2 pointerWorld_{0.f}, pointerScreen_{0.f};
+    struct ButtonState {
+        bool held = false, pressed = false, released = false;
+    };
+    std::unordered_map<std::string, ButtonState> buttons_;
+};
+
+} // namespace tr

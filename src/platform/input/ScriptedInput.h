@@ -1,0 +1,27 @@
+#pragma once
+// Feeds a scripted input file into the frame's input stage at its unscaled times, as if a player
+// pressed the keys, clicked the buttons and dragged the pointer.
+#include <functional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+
+namespace tr {
+
+class ScriptedInput : public FrameSystem {
+public:
+    explicit ScriptedInput(const InputScript& script) : player_(script) {}
+    void input(Engine& engine) override;
+
+    /// Interface buttons: phase 0 press, 1 release, 2 click (press and release). Returns false
+    /// when no button of that name or path exists. Set by the interface module.
+    static inline std::function<bool(Engine&, const std::string& name, int phase)> buttonRouter;
+    /// Pointer presses go to interface buttons first, then to colliders. Set by the interface module.
+    static inline std::function<void(Engine&, int phase, float x, float y)> pointerRouter;
+
+private:
+    InputScriptPlayer player_;
+};
+
+} // namespace tr
