@@ -35,6 +35,12 @@ public:
     virtual void onTriggerExit(Collider& /*other*/) {}
     virtual void onJointBreak(Joint&) {}
 
+    // The pointer (mouse or touch) on one of this entity's colliders, in world coordinates.
+    virtual void onPointerDown() {}
+    /// Called every frame while the pointer that went down on this entity moves.
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+
     bool started() const { return started_; }
     bool created() const { return created_; }
 

@@ -69,12 +69,14 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
             return nullptr;
         }
         ctx.field.clear();
-        // The template's own paths resolve inside the new instance.
+        // The template's own paths resolve inside the new instance, before overrides rename anything.
+        std::size_t mark = deferred_.size();
         e = read(t->root, parent, t->file, nullptr, "", true);
         if (!e) {
             --depth_;
             return nullptr;
         }
+        resolve(mark);
         ctx.entityPath = childPath(parentPath, j.value("name", e->name()));
         readProps(j, e, ctx, true);
         if (j.contains("overrides")) applyOverrides(j["overrides"], e, ctx);
@@ -243,23 +245,40 @@ void EntityReader::applyOverrides(const Json& ov, Entity* instance, LoadContext&
     }
 }
 
+void EntityReader::resolve(std::size_t from) {
+    std::vector<LoadContext::Deferred> later(deferred_.begin(), deferred_.begin() + long(from));
+    for (std::size_t i = from; i < deferred_.size(); ++i) {
+        auto& d = deferred_[i];
+        if (d.fallbackScope || !d.scopeRoot) {
+            later.push_back(std::move(d));
+            continue;
+        }
+        resolveOne(d);
+    }
+    deferred_ = std::move(later);
+}
+
 void EntityReader::finish() {
-    for (auto& d : deferred_) {
+    for (auto& d : deferred_) resolveOne(d);
+    deferred_.clear();
+    for (Component* c : toAttach_)
+        if (c->alive()) c->onAttached();
+    toAttach_.clear();
+}
+
+void EntityReader::resolveOne(LoadContext::Deferred& d) {
+    {
         Entity* e = resolvePath(d.scene, d.scopeRoot, d.path);
         if (!e && d.fallbackScope) e = resolvePath(d.scene, nullptr, d.path);
         std::string place = (d.entityPath.empty() ? std::string("(top)") : d.entityPath) +
                             (d.field.empty() ? "" : ", field " + d.field);
         if (!e) {
             errors_.push_back({d.file, place, "no entity at path \"" + d.path + "\""});
-            continue;
+            return;
         }
         std::string err;
         if (!d.apply(e, err)) errors_.push_back({d.file, place, err});
     }
-    deferred_.clear();
-    for (Component* c : toAttach_)
-        if (c->alive()) c->onAttached();
-    toAttach_.clear();
 }
 
 } // namespace tr

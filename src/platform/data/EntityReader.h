@@ -28,6 +28,9 @@ private:
     void readProps(const Json& j, Entity* e, LoadContext& ctx, bool placement);
     void readComponents(const Json& list, Entity* e, LoadContext& ctx);
     void readComponentFields(const Json& obj, Component* c, LoadContext& ctx, bool isNew);
+    /// Resolves the references read since `from` that stay inside one template instance.
+    void resolve(std::size_t from);
+    void resolveOne(LoadContext::Deferred& d);
     void applyOverrides(const Json& ov, Entity* instance, LoadContext& ctx);
 
     AssetLibrary& lib_;
