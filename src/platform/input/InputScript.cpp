@@ -1,0 +1,226 @@
+#include "platform/input/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+namespace tr {
+
+namespace {
+
+constexpr std::array<std::pair<InputKey, std::string_view>, 10> keyNames{{
+    {InputKey::Left, "Left"},
+    {InputKey::Right, "Right"},
+    {InputKey::Up, "Up"},
+    {InputKey::Down, "Down"},
+    {InputKey::Space, "Space"},
+    {InputKey::Z, "Z"},
+    {InputKey::C, "C"},
+    {InputKey::Escape, "Escape"},
+    {InputKey::F3, "F3"},
+    {InputKey::F11, "F11"},
+}};
+
+constexpr std::array<std::pair<InputAction, std::string_view>, 8> actionNames{{
+    {InputAction::KeyDown, "key-down"},
+    {InputAction::KeyUp, "key-up"},
+    {InputAction::Click, "click"},
+    {InputAction::ButtonDown, "button-down"},
+    {InputAction::ButtonUp, "button-up"},
+    {InputAction::PointerDown, "pointer-down"},
+    {InputAction::PointerMove, "pointer-move"},
+    {InputAction::PointerUp, "pointer-up"},
+}};
+
+constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11";
+constexpr std::string_view actionList =
+    "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move or pointer-up";
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word; `rest` keeps what follows, trimmed.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && !isSpace(rest[end])) ++end;
+    const std::string_view word = rest.substr(0, end);
+    rest = trim(rest.substr(end));
+    return word;
+}
+
+// The whole word must be a finite number: "1.5x", "inf" and "nan" are not.
+std::optional<double> parseNumber(std::string_view word) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(s).
+std::string quoted(std::string_view s) {
+    std::string text;
+    text.reserve(s.size() + 2);
+    text += '\'';
+    text += s;
+    text += '\'';
+    return text;
+}
+
+// Fills `event` from the line's words after the time; returns what is wrong, or nothing.
+std::string parseEvent(std::string_view rest, InputEvent& event) {
+    const std::string_view actionWord = nextWord(rest);
+    if (actionWord.empty()) return "missing action after the time (expected " + std::string(actionList) + ")";
+    const auto action = std::find_if(actionNames.begin(), actionNames.end(),
+                                     [&](const auto& entry) { return entry.second == actionWord; });
+    if (action == actionNames.end())
+        return "unknown action " + quoted(actionWord) + " (expected " + std::string(actionList) + ")";
+    event.action = action->first;
+    const std::string actionText(actionWord);
+
+    switch (event.action) {
+    case InputAction::KeyDown:
+    case InputAction::KeyUp: {
+        const std::string_view keyWord = nextWord(rest);
+        if (keyWord.empty()) return actionText + " needs a key (" + std::string(keyList) + ")";
+        const auto key = parseInputKey(keyWord);
+        if (!key) return "unknown key " + quoted(keyWord) + " (expected " + std::string(keyList) + ")";
+        event.key = *key;
+        break;
+    }
+    case InputAction::Click:
+    case InputAction::ButtonDown:
+    case InputAction::ButtonUp:
+        // Entity names may hold spaces, so the name is the rest of the line.
+        if (rest.empty()) return actionText + " needs the name or path of a button";
+        event.name = std::string(rest);
+        rest = {};
+        break;
+    case InputAction::PointerDown:
+    case InputAction::PointerMove:
+    case InputAction::PointerUp: {
+        const std::string_view xWord = nextWord(rest);
+        const std::string_view yWord = nextWord(rest);
+        if (yWord.empty()) return actionText + " needs X and Y in world coordinates";
+        // Beyond float's range a coordinate has no float value (the cast would be undefined).
+        auto coordinate = [](std::string_view word) {
+            const auto value = parseNumber(word);
+            return value && std::fabs(*value) <= std::numeric_limits<float>::max() ? value : std::nullopt;
+        };
+        const auto x = coordinate(xWord);
+        if (!x) return actionText + " X " + quoted(xWord) + " is not a number";
+        const auto y = coordinate(yWord);
+        if (!y) return actionText + " Y " + quoted(yWord) + " is not a number";
+        event.x = static_cast<float>(*x);
+        event.y = static_cast<float>(*y);
+        break;
+    }
+    }
+    if (!rest.empty()) return "unexpected " + quoted(rest) + " after " + actionText;
+    return {};
+}
+
+} // namespace
+
+std::string_view toString(InputKey key) {
+    for (const auto& [k, name] : keyNames)
+        if (k == key) return name;
+    return "?";
+}
+
+std::string_view toString(InputAction action) {
+    for (const auto& [a, name] : actionNames)
+        if (a == action) return name;
+    return "?";
+}
+
+std::optional<InputKey> parseInputKey(std::string_view name) {
+    for (const auto& [key, keyName] : keyNames) {
+        if (keyName.size() == name.size() &&
+            std::equal(keyName.begin(), keyName.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            return key;
+    }
+    return std::nullopt;
+}
+
+InputScriptResult InputScript::parse(std::string_view text, const std::string& fileName) {
+    InputScriptResult result;
+    std::vector<InputEvent>& events = result.script.events_;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t newline = text.find('\n');
+        std::string_view line = text.substr(0, newline);
+        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+        ++lineNumber;
+
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+
+        auto fail = [&](const std::string& what) {
+            result.errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + what);
+        };
+        const std::string_view timeWord = nextWord(line);
+        const auto time = parseNumber(timeWord);
+        if (!time) {
+            fail(quoted(timeWord) + " is not a time in seconds");
+            continue;
+        }
+        if (*time < 0) {
+            fail("time " + quoted(timeWord) + " is negative");
+            continue;
+        }
+        InputEvent event;
+        event.time = *time;
+        event.line = lineNumber;
+        if (const std::string problem = parseEvent(line, event); !problem.empty()) {
+            fail(problem);
+            continue;
+        }
+        events.push_back(std::move(event));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
+    return result;
+}
+
+InputScriptResult InputScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in.is_open() || std::filesystem::is_directory(file, ec)) {
+        const int err = in.is_open() ? EISDIR : errno;
+        InputScriptResult result;
+        result.errors.push_back(file.string() + ": cannot open: " + std::strerror(err));
+        return result;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), file.string());
+}
+
+std::span<const InputEvent> InputScriptPlayer::due(double unscaledTime) {
+    constexpr double slack = 1e-9;
+    const std::size_t first = next_;
+    while (next_ < events_.size() && events_[next_].time <= unscaledTime + slack) ++next_;
+    return std::span<const InputEvent>(events_).subspan(first, next_ - first);
+}
+
+} // namespace tr

@@ -1,0 +1,75 @@
+#pragma once
+// Scripted input for headless runs and tests: one event per line, "TIME ACTION ARGS", TIME in
+// unscaled seconds since launch. Scripts are data, so a bad line is an error value naming the file
+// and the line, never an exception.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tr {
+
+enum class InputKey { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11 };
+
+enum class InputAction { KeyDown, KeyUp, Click, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp };
+
+/// The spelling used in scripts: "Left", "Escape", "F11".
+std::string_view toString(InputKey key);
+/// The spelling used in scripts: "key-down", "pointer-move".
+std::string_view toString(InputAction action);
+/// Key names are matched without regard to case ("space" is Space).
+std::optional<InputKey> parseInputKey(std::string_view name);
+
+struct InputEvent {
+    double time = 0; ///< unscaled seconds since launch, >= 0
+    InputAction action = InputAction::KeyDown;
+    InputKey key = InputKey::Left; ///< key-down, key-up
+    std::string name;              ///< click, button-down, button-up: entity name or path
+    float x = 0;                   ///< pointer-*: world metres
+    float y = 0;                   ///< pointer-*: world metres
+    int line = 0;                  ///< 1-based line in the script, for messages
+};
+
+struct InputScriptResult;
+
+class InputScript {
+public:
+    /// Parses a whole script. Every bad line is reported ("FILE:LINE: what is wrong"); the good
+    /// lines are kept either way. Events are ordered by time; equal times keep their line order.
+    static InputScriptResult parse(std::string_view text, const std::string& fileName);
+    /// Reads and parses `file`; a file that cannot be opened is one error naming it.
+    static InputScriptResult load(const std::filesystem::path& file);
+
+    const std::vector<InputEvent>& events() const { return events_; }
+
+private:
+    std::vector<InputEvent> events_;
+};
+
+struct InputScriptResult {
+    InputScript script;
+    std::vector<std::string> errors; ///< in line order
+    bool ok() const { return errors.empty(); }
+};
+
+/// Hands out a script's events as the unscaled clock reaches them.
+class InputScriptPlayer {
+public:
+    InputScriptPlayer() = default;
+    explicit InputScriptPlayer(const InputScript& script) : events_(script.events()) {}
+
+    /// The events with time <= unscaledTime that were not returned before, in order. A nanosecond
+    /// of slack lets a clock that sums 0.1 ten times (0.9999999999999999) meet an event at 1.0. The
+    /// clock must not go back (an earlier time returns nothing). The span lives as long as the player.
+    std::span<const InputEvent> due(double unscaledTime);
+    bool finished() const { return next_ == events_.size(); }
+
+private:
+    std::vector<InputEvent> events_;
+    std::size_t next_ = 0;
+};
+
+} // namespace tr

@@ -1,0 +1,117 @@
+#include "platform/services/RemoteSettings.h"
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace tr {
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.parse_error.101] parse error at "; keep the place
+// and the reason.
+std::string parseProblem(const nlohmann::json::exception& e) {
+    std::string_view what = e.what();
+    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+        what.remove_prefix(bracket + 2);
+    constexpr std::string_view prefix = "parse error at ";
+    if (what.substr(0, prefix.size()) == prefix) what.remove_prefix(prefix.size());
+    return std::string(what);
+}
+
+} // namespace
+
+bool RemoteSettings::load(const std::filesystem::path& file, const WarningSink& warn) {
+    values_.clear();
+    std::error_code ec;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) return true;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open() || std::filesystem::is_directory(file, ec)) {
+        if (warn) warn("remote settings: " + file.string() + ": cannot be read; using defaults");
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return parse(buffer.str(), file.string(), warn);
+}
+
+bool RemoteSettings::parse(std::string_view text, const std::string& fileName, const WarningSink& warn) {
+    values_.clear();
+    auto complain = [&](const std::string& what) {
+        if (warn) warn("remote settings: " + fileName + ": " + what);
+    };
+
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        complain(parseProblem(e) + "; using defaults");
+        return false;
+    }
+    if (!doc.is_object()) {
+        complain("the top level is not an object; using defaults");
+        return false;
+    }
+
+    bool clean = true;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_boolean())
+            values_[key] = value.get<bool>();
+        else if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)
+            values_[key] = value.get<double>();
+        else if (value.is_number_integer())
+            values_[key] = value.get<std::int64_t>();
+        else if (value.is_number_float())
+            values_[key] = value.get<double>();
+        else if (value.is_string())
+            values_[key] = value.get<std::string>();
+        else {
+            complain("key \"" + key + "\": " + value.type_name() +
+                     " is not a setting (use a bool, number or string); ignored");
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+bool RemoteSettings::getBool(const std::string& key, bool defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<bool>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+int RemoteSettings::getInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::int64_t>(&it->second);
+    return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : defaultValue;
+}
+
+float RemoteSettings::getFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    double value = 0;
+    if (const auto* d = std::get_if<double>(&it->second))
+        value = *d;
+    else if (const auto* i = std::get_if<std::int64_t>(&it->second))
+        value = static_cast<double>(*i);
+    else
+        return defaultValue;
+    // A double beyond float's range has no float value (the cast would be undefined).
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : defaultValue;
+}
+
+std::string RemoteSettings::getString(const std::string& key, const std::string& defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+} // namespace tr

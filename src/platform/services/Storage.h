@@ -1,0 +1,64 @@
+#pragma once
+// The player's progress: integers by key in one JSON file under the data directory. Every set is
+// written at once and atomically, so a crash or power cut leaves either the old file or the new one.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace tr {
+
+class Storage {
+public:
+    using WarningSink = std::function<void(const std::string& line)>;
+    /// Called after every set, written or not; the caller prints "trace store KEY VALUE".
+    using TraceHook = std::function<void(const std::string& key, int value)>;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    static constexpr const char* fileName = "progress.json";
+    static constexpr const char* tempSuffix = ".tmp";
+    static constexpr const char* corruptSuffix = ".corrupt-";
+
+    /// Without a sink, warnings go nowhere; set sinks and hooks before open().
+    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+    void setTraceHook(TraceHook hook) { trace_ = std::move(hook); }
+    /// Time used to name a file kept aside (UTC). Defaults to the system clock.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    /// Creates `dir` if missing and loads dir/progress.json. A missing file is an empty store. A file
+    /// that cannot be read or parsed, or holds anything but integers, is renamed to
+    /// progress.json.corrupt-YYYYMMDD-HHMMSS[-N] and the store starts empty, with a warning.
+    /// A temporary file left by an interrupted write is removed. Returns false when the store
+    /// started from defaults because of a problem (the warning says which).
+    bool open(const std::filesystem::path& dir);
+
+    int get(const std::string& key, int defaultValue = 0) const;
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    /// Sets the value in memory and writes the whole file. Returns false (with a warning) when the
+    /// file could not be written; the value is kept in memory for the rest of the run.
+    bool set(const std::string& key, int value);
+
+    const std::map<std::string, int>& values() const { return values_; }
+    std::filesystem::path filePath() const { return dir_ / fileName; }
+
+    /// Test seam: stop a write after the temporary file is complete and before the rename, as a
+    /// crash at that point would. set() then returns false without a warning.
+    void setFailBeforeRename(bool fail) { failBeforeRename_ = fail; }
+
+private:
+    bool load();
+    bool keepAside(const std::string& problem);
+    bool write();
+    void warn(const std::string& line) const;
+
+    std::filesystem::path dir_;
+    std::map<std::string, int> values_;
+    WarningSink warn_;
+    TraceHook trace_;
+    Clock clock_;
+    bool writable_ = false;
+    bool failBeforeRename_ = false;
+};
+
+} // namespace tr

@@ -1,0 +1,136 @@
+#include "platform/input/InputScript.h"
+
+#include "platform/services/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tr {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
+    const auto result = InputScript::parse("# win the first level\n"
+                                           "\n"
+                                           "2.5 key-up Right   # let go\r\n"
+                                           "0 key-down right\n"
+                                           "  1 click Canvas/Pause Panel/Resume\n"
+                                           "1 button-down Jump\n"
+                                           "1.25 button-up Jump\n"
+                                           "3 pointer-down -1.5 2\n"
+                                           "3.5 pointer-move 0.25 1e1\n"
+                                           "4 pointer-up 3 -4\n"
+                                           "1 key-down F11\n"
+                                           "5 key-down escape\n",
+                                           "level1.txt");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    const auto& events = result.script.events();
+    std::vector<std::pair<double, std::string_view>> order;
+    for (const InputEvent& e : events) order.emplace_back(e.time, toString(e.action));
+    // Equal times keep the order of their lines.
+    EXPECT_THAT(order, ElementsAre(std::pair(0.0, "key-down"), std::pair(1.0, "click"),
+                                   std::pair(1.0, "button-down"), std::pair(1.0, "key-down"),
+                                   std::pair(1.25, "button-up"), std::pair(2.5, "key-up"),
+                                   std::pair(3.0, "pointer-down"), std::pair(3.5, "pointer-move"),
+                                   std::pair(4.0, "pointer-up"), std::pair(5.0, "key-down")));
+
+    EXPECT_EQ(events[0].key, InputKey::Right);
+    EXPECT_EQ(events[0].line, 4);
+    EXPECT_EQ(events[1].name, "Canvas/Pause Panel/Resume");
+    EXPECT_EQ(events[2].name, "Jump");
+    EXPECT_EQ(events[3].key, InputKey::F11);
+    EXPECT_EQ(events[5].key, InputKey::Right);
+    EXPECT_EQ(events[5].line, 3);
+    EXPECT_FLOAT_EQ(events[6].x, -1.5f);
+    EXPECT_FLOAT_EQ(events[6].y, 2.f);
+    EXPECT_FLOAT_EQ(events[7].y, 10.f);
+    EXPECT_EQ(events[9].key, InputKey::Escape);
+}
+
+TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
+    struct Case {
+        std::string line;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"soon key-down Left", "'soon' is not a time in seconds"},
+        {"-1 key-down Left", "time '-1' is negative"},
+        {"inf key-down Left", "'inf' is not a time"},
+        {"nan key-down Left", "'nan' is not a time"},
+        {"1.5s key-down Left", "'1.5s' is not a time"},
+        {"2", "missing action"},
+        {"2 jump", "unknown action 'jump'"},
+        {"2 Key-Down Left", "unknown action 'Key-Down'"},
+        {"2 key-down", "key-down needs a key"},
+        {"2 key-up Q", "unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11)"},
+        {"2 key-down Left Right", "unexpected 'Right' after key-down"},
+        {"2 click", "click needs the name or path of a button"},
+        {"2 button-down   # the name is in a comment", "button-down needs the name"},
+        {"2 pointer-down 1", "pointer-down needs X and Y"},
+        {"2 pointer-move x 1", "pointer-move X 'x' is not a number"},
+        {"2 pointer-up 1 1e300", "pointer-up Y '1e300' is not a number"},
+        {"2 pointer-up 1 2 3", "unexpected '3' after pointer-up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The bad line is the third, between good ones that must survive.
+        const auto result =
+            InputScript::parse("# header\n0 key-down Left\n" + c.line + "\n9 key-up Left\n", "bad.txt");
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_THAT(result.errors[0], ::testing::StartsWith("bad.txt:3: "));
+        EXPECT_THAT(result.errors[0], HasSubstr(c.problem));
+        EXPECT_EQ(result.script.events().size(), 2u);
+    }
+}
+
+TEST(InputScriptTest, EveryBadLineIsReportedInOrder) {
+    const auto result = InputScript::parse("1 fly\n2 key-down Left\n3 key-down\n", "many.txt");
+    EXPECT_THAT(result.errors, ElementsAre(HasSubstr("many.txt:1: "), HasSubstr("many.txt:3: ")));
+}
+
+TEST(InputScriptTest, LoadNamesTheFile) {
+    test::TempDir dir;
+    const auto missing = InputScript::load(dir / "missing.txt");
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_THAT(missing.errors[0], HasSubstr((dir / "missing.txt").string()));
+
+    test::writeFile(dir / "run.txt", "0.5 key-down Up\n0.5 zoom\n");
+    const auto loaded = InputScript::load(dir / "run.txt");
+    EXPECT_THAT(loaded.errors,
+                ElementsAre((dir / "run.txt").string() + ":2: unknown action 'zoom' (expected "
+                                                         "key-down, key-up, click, button-down, "
+                                                         "button-up, pointer-down, pointer-move or "
+                                                         "pointer-up)"));
+    EXPECT_EQ(loaded.script.events().size(), 1u);
+}
+
+TEST(InputScriptPlayerTest, HandsOutEachEventOnceWhenItsTimeComes) {
+    const auto result =
+        InputScript::parse("0 key-down Right\n1 key-down Up\n1 key-up Up\n2.5 key-up Right\n", "p.txt");
+    ASSERT_TRUE(result.ok());
+    InputScriptPlayer player(result.script);
+
+    EXPECT_EQ(player.due(0).size(), 1u);
+    EXPECT_TRUE(player.due(0).empty());
+    EXPECT_TRUE(player.due(0.5).empty());
+
+    // A frame clock that adds up tenths lands a hair below 1.0 and must still see the events at 1.
+    double clock = 0;
+    for (int frame = 0; frame < 10; ++frame) clock += 0.1;
+    ASSERT_LT(clock, 1.0);
+    const auto atOne = player.due(clock);
+    ASSERT_EQ(atOne.size(), 2u);
+    EXPECT_EQ(atOne[0].action, InputAction::KeyDown);
+    EXPECT_EQ(atOne[1].action, InputAction::KeyUp);
+
+    EXPECT_TRUE(player.due(2.4).empty());
+    EXPECT_FALSE(player.finished());
+    EXPECT_EQ(player.due(10).size(), 1u);
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(player.due(0).empty());
+}
+
+} // namespace
+} // namespace tr
