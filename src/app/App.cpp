@@ -15,6 +15,8 @@
 #include "platform/core/Random.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/services/AdFrameSystem.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
@@ -113,8 +115,25 @@ int runApp(const Options& o) {
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
                             [](const std::string& w) { Log::get().warn(w); });
 
+    AdService& ads = Services::ads();
+    if (o.adsInterstitial) ads.forceInterstitial(*o.adsInterstitial == InterstitialReadiness::Ready);
+    if (o.adsRewarded) {
+        switch (*o.adsRewarded) {
+        case RewardedResult::Finished: ads.forceRewarded(RewardedForce::Finished); break;
+        case RewardedResult::Skipped: ads.forceRewarded(RewardedForce::Skipped); break;
+        case RewardedResult::Failed: ads.forceRewarded(RewardedForce::Failed); break;
+        case RewardedResult::NotReady: ads.forceRewarded(RewardedForce::NotReady); break;
+        }
+    }
+    AdFrameSystem adFrames;
+    engine.addSystem(&adFrames);
+
     if (o.blood) GlobalValue::isBlood = *o.blood;
     GameSetup setup(engine, o);
+    // Ads and the store page need a screen to show on; headless runs only trace them.
+    Services::ads().setWindowed(setup.windowed());
+    Services::urls().setWindowed(setup.windowed());
+    if (setup.windowed()) AdOverlay::install();
     if (scripted) engine.addSystem(scripted.get());
     setup.installLateSystems();
 

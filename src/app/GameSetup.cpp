@@ -1,32 +1,135 @@
 #include "app/GameSetup.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/HotKeys.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/render/WindowEvents.h"
+#include "platform/render/PointerRouter.h"
 
 namespace tr {
+
+namespace {
+// Headless pictures are the size the interface is laid out for.
+constexpr int kOffscreenWidth = 1280;
+constexpr int kOffscreenHeight = 720;
+constexpr double kSlack = 1e-9;
+
+double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+} // namespace
 
 GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), options_(options) {
     headless_ = options.headless;
     if (!headless_) {
-        std::fprintf(stderr, "trapride: no window support yet, running headless\n");
-        headless_ = true;
+        WindowOptions w;
+        w.fullscreen = options.windowMode == WindowMode::Fullscreen;
+        std::string error;
+        canvas_ = Canvas::createWindow(w, &error);
+        if (!canvas_) {
+            std::fprintf(stderr, "trapride: cannot open a window (%s); running headless\n", error.c_str());
+            headless_ = true;
+        }
+    }
+    if (headless_ && !options.screenshot.empty()) {
+        std::string error;
+        canvas_ = Canvas::createOffscreen(kOffscreenWidth, kOffscreenHeight, &error);
+        if (!canvas_) std::fprintf(stderr, "trapride: cannot draw the screenshot: %s\n", error.c_str());
+    }
+    if (canvas_) {
+        text_ = std::make_unique<TextRenderer>(*canvas_);
+        if (!text_->ok()) Log::get().warn("text will not show: " + text_->lastError());
+    }
+
+    PhysicsSystem::install(engine_);
+    pointer_ = std::make_unique<PointerRouter>(engine_);
+    pointer_->installForScripts();
+    // The renderer goes first: cameras and the interface must know the screen size before any
+    // pointer event of the frame is routed.
+    auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
+    render_ = render.get();
+    // Headless, only the frame that is saved gets drawn.
+    render_->setDrawing(!headless_);
+    add(std::move(render));
+    if (!headless_) {
+        add(std::make_unique<WindowEvents>(*canvas_, *pointer_));
+        // Without a sound card the game plays on silent; the output says so once.
+        audioOpen_ = Audio::get().open(AudioOutput::Mode::Device);
     }
 }
 
 GameSetup::~GameSetup() {
     for (auto& s : systems_) engine_.removeSystem(s.get());
+    PhysicsSystem::uninstall(engine_);
+    PointerRouter::uninstallForScripts();
+    if (audioOpen_) Audio::get().close();
 }
 
-void GameSetup::installLateSystems() {}
+void GameSetup::add(std::unique_ptr<FrameSystem> s) {
+    engine_.addSystem(s.get());
+    systems_.push_back(std::move(s));
+}
+
+void GameSetup::installLateSystems() {
+    add(std::make_unique<HotKeys>(render_, headless_ ? nullptr : canvas_.get()));
+}
+
+bool GameSetup::screenshotDue(float dt) const {
+    if (shotTaken_ || !options_.screenshotAt || options_.screenshot.empty() || !canvas_) return false;
+    return engine_.time().unscaledTime + double(dt) + kSlack >= *options_.screenshotAt;
+}
+
+bool GameSetup::saveScreenshot() {
+    shotTaken_ = true;
+    if (canvas_->savePng(options_.screenshot)) return true;
+    std::fprintf(stderr, "trapride: cannot save the screenshot: %s\n", canvas_->lastError().c_str());
+    shotFailed_ = true;
+    return false;
+}
+
+void GameSetup::paceWindowFrame(double frameStart) {
+    // With vertical sync the present waits for the display; without it, keep to about 60 frames a
+    // second instead of spinning a core.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(canvas_->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) return;
+    const double left = 1.0 / 60.0 - (seconds() - frameStart);
+    if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+}
 
 int GameSetup::run() {
-    const float dt = float(options_.frameDt);
+    double last = seconds();
+    bool first = true;
     while (!engine_.quitRequested()) {
+        float dt = float(options_.frameDt);
+        const double start = seconds();
+        if (!headless_) {
+            dt = first ? 1.f / 60.f : float(std::clamp(start - last, 0.0, double(kMaxFrameTime)));
+            last = start;
+        }
+        first = false;
+        const bool shoot = screenshotDue(dt);
+        if (headless_) render_->setDrawing(shoot);
         engine_.frame(dt);
-        if (options_.runFor && engine_.time().unscaledTime + 1e-9 >= *options_.runFor) break;
+        if (shoot) saveScreenshot();
+        if (!headless_) {
+            canvas_->present();
+            paceWindowFrame(start);
+        }
+        if (options_.runFor && engine_.time().unscaledTime + kSlack >= *options_.runFor) break;
     }
-    return engine_.fatalError().empty() ? 0 : 3;
+    if (!engine_.fatalError().empty()) return exitBadData;
+    if (!options_.screenshot.empty() && !shotTaken_ && !engine_.quitRequested()) {
+        std::fprintf(stderr, "trapride: the run ended before --screenshot-at %g\n", *options_.screenshotAt);
+        return exitFailure;
+    }
+    return shotFailed_ || (!options_.screenshot.empty() && !canvas_) ? exitFailure : exitDone;
 }
 
 } // namespace tr

@@ -1,6 +1,6 @@
 #pragma once
-// Puts the engine's modules together for one run: physics, sound, drawing (window or headless) and
-// the frame loop that drives them.
+// Puts the engine's modules together for one run: the window or the headless offscreen picture,
+// sound, input routing, drawing, and the frame loop that drives them.
 #include <memory>
 #include <vector>
 
@@ -9,20 +9,46 @@
 
 namespace tr {
 
+class Canvas;
+class PointerRouter;
+class RenderSystem;
+class TextRenderer;
+
 class GameSetup {
 public:
     GameSetup(Engine& engine, const Options& options);
     ~GameSetup();
-    /// Systems that must run after scripted input (drawing).
+    GameSetup(const GameSetup&) = delete;
+    GameSetup& operator=(const GameSetup&) = delete;
+
+    /// Systems that must see scripted input of the same frame (the keys the engine answers).
     void installLateSystems();
     /// Runs frames until the run time is up or the game quits; returns the exit status.
     int run();
+    /// False when running headless (asked for, or no display to open a window on).
+    bool windowed() const { return !headless_; }
+
+    /// Longest frame a window run lets through: after a stall the game slows down rather than jumps.
+    static constexpr float kMaxFrameTime = 0.1f;
 
 private:
+    void add(std::unique_ptr<FrameSystem> s);
+    /// True when the frame about to run for `dt` is the one to save.
+    bool screenshotDue(float dt) const;
+    bool saveScreenshot();
+    void paceWindowFrame(double frameStart);
+
     Engine& engine_;
     const Options& options_;
-    std::vector<std::unique_ptr<FrameSystem>> systems_;
     bool headless_ = true;
+    bool audioOpen_ = false;
+    bool shotTaken_ = false;
+    bool shotFailed_ = false;
+    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<PointerRouter> pointer_;
+    RenderSystem* render_ = nullptr;
+    std::vector<std::unique_ptr<FrameSystem>> systems_;
 };
 
 } // namespace tr

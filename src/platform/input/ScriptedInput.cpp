@@ -16,10 +16,14 @@ void ScriptedInput::input(Engine& engine) {
         case InputAction::ButtonDown:
         case InputAction::ButtonUp: {
             int phase = ev.action == InputAction::ButtonDown ? 0 : ev.action == InputAction::ButtonUp ? 1 : 2;
-            if (phase != 1) engine.input().buttonEvent(ev.name, true);
-            if (phase != 0) engine.input().buttonEvent(ev.name, false);
+            // The router keeps Input's button state for the buttons it finds (and leaves it alone
+            // for one that is not interactable).
             bool found = buttonRouter && buttonRouter(engine, ev.name, phase);
-            if (!found) Log::get().warn("scripted input: no interface button \"" + ev.name + "\"");
+            if (!found) {
+                if (phase != 1) engine.input().buttonEvent(ev.name, true);
+                if (phase != 0) engine.input().buttonEvent(ev.name, false);
+                Log::get().warn("scripted input: no interface button \"" + ev.name + "\"");
+            }
             break;
         }
         case InputAction::PointerDown:

@@ -12,4 +12,14 @@ RemoteSettings& Services::remote() {
     return r;
 }
 
+AdService& Services::ads() {
+    static AdService a;
+    return a;
+}
+
+UrlOpener& Services::urls() {
+    static UrlOpener u;
+    return u;
+}
+
 } // namespace tr

@@ -1,0 +1,80 @@
+#include "game/camera/CameraFollow1.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+
+#include "game/level/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace tr {
+
+namespace {
+constexpr float kHoldAfterGameOver = 2.f;
+} // namespace
+
+void CameraFollow1::describe(TypeBuilder<CameraFollow1>& t) {
+    t.field("target", &CameraFollow1::target)
+        .field("cameraSpeed", &CameraFollow1::cameraSpeed)
+        .field("offset", &CameraFollow1::offset);
+}
+TR_REGISTER(CameraFollow1)
+
+void CameraFollow1::onCreated() { instance = this; }
+
+void CameraFollow1::onStart() {
+    offset_old = offset;
+    offsetx_old = offsetx;
+    if (target) targetName = target->name();
+    else Log::get().warn("CameraFollow1: no target to follow");
+}
+
+void CameraFollow1::onLateFrame() {
+    if (!isFollow_Enable) {
+        // Holding lasts exactly as long as the game is over; a revive lets the camera go again.
+        GameManager* gm = GameManager::instance.get();
+        if (!gm || !gm->isGameOver) isFollow_Enable = true;
+        return;
+    }
+    if (!target || target->name() == "Died") {
+        // Said once per loss of the target, not every frame while nothing bears its name.
+        if (!searching_) Log::get().info("Reset Camera");
+        Reset_Camera();
+        searching_ = !target;
+        if (!target) return;
+    }
+    searching_ = false;
+    const glm::vec3 here = entity()->position();
+    const glm::vec3 t = target->position();
+    const glm::vec3 aim{t.x - offsetx, t.y - offset, here.z};
+    const float k = std::clamp(deltaTime() * cameraSpeed, 0.f, 1.f);
+    entity()->setPosition(glm::mix(here, aim, k));
+}
+
+void CameraFollow1::Update_Target(Entity* t) {
+    if (!t) {
+        Log::get().warn("CameraFollow1: Update_Target without an entity");
+        return;
+    }
+    target = t;
+    const glm::vec3 here = entity()->position();
+    offset = t->position().y - here.y;
+    offsetx = t->position().x - here.x;
+}
+
+void CameraFollow1::Reset_Camera() {
+    target = targetName.empty() ? nullptr : engineRef().find(targetName);
+    offset = offset_old;
+    offsetx = offsetx_old;
+}
+
+Routine CameraFollow1::Delay_Disable_Follow() {
+    // Run by the game manager as its own routine: this camera may be gone when the wait ends.
+    Ref<CameraFollow1> self(this);
+    co_await wait(kHoldAfterGameOver);
+    if (!self) co_return;
+    isFollow_Enable = false;
+    Reset_Camera();
+}
+
+} // namespace tr

@@ -1,0 +1,55 @@
+#include "game/level/MenuManager.h"
+
+#include "game/audio/SoundManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Animator.h"
+
+namespace tr {
+
+namespace {
+SoundManager* sounds() {
+    auto* s = SoundManager::instance.get();
+    if (!s) Log::get().warn("MenuManager: no sound manager");
+    return s;
+}
+
+void show(const Ref<Entity>& panel, bool on, const char* what) {
+    if (panel) panel->setActive(on);
+    else Log::get().warn(std::string("MenuManager: no ") + what);
+}
+} // namespace
+
+void MenuManager::describe(TypeBuilder<MenuManager>& t) {
+    t.field("Panel_Victory", &MenuManager::Panel_Victory)
+        .field("ani_Panel_Victory", &MenuManager::ani_Panel_Victory)
+        .field("Panel_Control", &MenuManager::Panel_Control)
+        .field("Panel_UI", &MenuManager::Panel_UI)
+        .field("Panel_Pause", &MenuManager::Panel_Pause);
+    t.handler("OnClick_Show_Hide_Panel_Pause", &MenuManager::OnClick_Show_Hide_Panel_Pause);
+}
+TR_REGISTER(MenuManager)
+
+void MenuManager::onCreated() { instance = this; }
+
+void MenuManager::OnClick_Show_Hide_Panel_Pause(bool isShow) {
+    if (auto* s = sounds()) s->soundButton();
+    show(Panel_Pause, isShow, "Panel_Pause");
+    engineRef().setTimeScale(isShow ? 0.f : 1.f);
+    isPause = isShow;
+}
+
+Routine MenuManager::Victory_Show(float seconds) {
+    // The game manager runs this as its own routine, so this menu may be gone when the wait ends.
+    Ref<MenuManager> self(this);
+    co_await wait(seconds);
+    if (!self) co_return;
+    if (auto* s = sounds()) s->soundVictory();
+    show(Panel_UI, false, "Panel_UI");
+    show(Panel_Control, false, "Panel_Control");
+    show(Panel_Victory, true, "Panel_Victory");
+    if (auto* ani = ani_Panel_Victory.get()) ani->play("go");
+    else Log::get().warn("MenuManager: no ani_Panel_Victory");
+}
+
+} // namespace tr

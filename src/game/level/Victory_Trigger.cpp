@@ -1,0 +1,23 @@
+#include "game/level/Victory_Trigger.h"
+
+#include "game/level/GameManager.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+
+namespace tr {
+
+namespace {
+// Every rider's body parts are on this layer, whichever rider it is.
+constexpr int kRiderLayer = 8;
+} // namespace
+
+TR_REGISTER(Victory_Trigger)
+
+void Victory_Trigger::onTriggerEnter(Collider& other) {
+    if (!other.entity() || other.entity()->layer() != kRiderLayer) return;
+    if (auto* gm = GameManager::instance.get()) gm->Victory();
+    else Log::get().warn("Victory_Trigger: no game manager to declare the victory");
+}
+
+} // namespace tr

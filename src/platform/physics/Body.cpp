@@ -1,0 +1,435 @@
+#include "platform/physics/Body.h"
+
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsFields.h"
+#include "platform/physics/PhysicsMath.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tr {
+
+using phys::kDegToRad;
+using phys::kRadToDeg;
+using phys::toB2;
+using phys::toGlm;
+
+namespace {
+b2BodyType box2dType(BodyType t) {
+    switch (t) {
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+    default: return b2_dynamicBody;
+    }
+}
+
+bool samePose(const b2Transform& a, const b2Transform& b) {
+    return (a.p - b.p).LengthSquared() < 1e-10f && std::abs(phys::wrapPi(a.q.GetAngle() - b.q.GetAngle())) < 1e-5f;
+}
+
+bool refuse(const Body& b, bool ok, const char* what) {
+    if (!ok) Log::get().warn("physics: " + b.entity()->path() + ": ignored a non-finite " + what);
+    return !ok;
+}
+} // namespace
+
+void Body::describe(TypeBuilder<Body>& t) {
+    // "type" names the component in a scene file, so the field has a name of its own.
+    t.field("bodyType", &Body::type_);
+    t.fieldWith("mass", "a number above 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+        return readNumber(j, b.mass_, 0.f, true, e);
+    });
+    t.fieldWith("gravityScale", "a finite number", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+        return readNumber(j, b.gravityScale_, -INFINITY, false, e);
+    });
+    t.fieldWith("linearDrag", "a number >= 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+        return readNumber(j, b.linearDrag_, 0.f, false, e);
+    });
+    t.fieldWith("angularDrag", "a number >= 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+        return readNumber(j, b.angularDrag_, 0.f, false, e);
+    });
+    t.field("freezeRotation", &Body::freezeRotation_);
+    t.field("bullet", &Body::bullet_);
+    t.field("allowSleep", &Body::allowSleep_);
+    t.field("velocity", &Body::velocity_);
+    t.field("angularVelocity", &Body::angularVelocity_);
+}
+TR_REGISTER(Body)
+
+Body::~Body() {
+    if (world_ && !world_->closing()) {
+        if (body_) world_->box2d().DestroyBody(body_);
+        world_->remove(this);
+    }
+}
+
+// Lifetime --------------------------------------------------------------------------------------------
+
+void Body::onAttached() {
+    if (world_ || !entity()->alive()) return;
+    world_ = &scene()->ext<PhysicsWorld>();
+    world_->add(this);
+    build();
+    adoptColliders(entity());
+}
+
+void Body::build() {
+    Entity* e = entity();
+    b2Transform f = phys::entityFrame(*e);
+    if (!phys::finite(f.p) || !phys::finite(f.q.GetAngle())) {
+        Log::get().warn("physics: " + e->path() + ": a body cannot start at a non-finite pose");
+        f.SetIdentity();
+    }
+    b2BodyDef def;
+    def.type = box2dType(type_);
+    def.position = f.p;
+    def.angle = f.q.GetAngle();
+    def.linearVelocity = toB2(velocity_);
+    def.angularVelocity = angularVelocity_ * kDegToRad;
+    def.linearDamping = linearDrag_;
+    def.angularDamping = angularDrag_;
+    def.fixedRotation = freezeRotation_;
+    def.bullet = bullet_;
+    def.allowSleep = allowSleep_;
+    def.gravityScale = gravityScale_;
+    def.enabled = isActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = world_->box2d().CreateBody(&def);
+    stamp_ = e->chainMoveStamp();
+    readPoseBasis();
+    prevPos_ = curPos_ = def.position;
+    prevAngle_ = curAngle_ = def.angle;
+    massChanged();
+}
+
+void Body::adoptColliders(Entity* e) {
+    if (!e->activeInHierarchy()) return;
+    for (Collider* c : e->getAll<Collider>())
+        if (c->eventBody() != this || !c->simulated()) c->rebuild();
+    for (std::size_t i = 0; i < e->childCount(); ++i) {
+        Entity* ch = e->child(i);
+        if (ch->alive() && !ch->get<Body>()) adoptColliders(ch);
+    }
+}
+
+void Body::onLiveChanged(bool live) {
+    if (!body_ || !world_ || world_->closing()) return;
+    if (live && !frozen_) {
+        // It may have been moved while out of the simulation.
+        b2Transform f = phys::entityFrame(*entity());
+        if (phys::finite(f.p) && phys::finite(f.q.GetAngle()) && !samePose(f, body_->GetTransform())) {
+            float a = body_->GetAngle() + phys::wrapPi(f.q.GetAngle() - body_->GetAngle());
+            body_->SetTransform(f.p, a);
+            prevPos_ = curPos_ = f.p;
+            prevAngle_ = curAngle_ = a;
+        }
+        stamp_ = entity()->chainMoveStamp();
+        readPoseBasis();
+        body_->SetEnabled(true);
+    } else {
+        body_->SetEnabled(false);
+    }
+    world_->changed();
+}
+
+void Body::onDestroying() {
+    if (!world_) return;
+    PhysicsWorld* w = world_;
+    std::vector<Collider*> orphans;
+    if (body_ && !w->closing()) {
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+            if (Collider* c = Collider::of(f); c && (orphans.empty() || orphans.back() != c)) orphans.push_back(c);
+        // Its joints and fixtures say goodbye to their components on the way.
+        w->box2d().DestroyBody(body_);
+    }
+    body_ = nullptr;
+    w->remove(this);
+    world_ = nullptr;
+    if (w->closing()) return;
+    // Colliders that stay move to the next body up, or stand alone.
+    for (Collider* c : orphans)
+        if (c->alive()) c->rebuild();
+    w->changed();
+}
+
+void Body::worldGone() {
+    body_ = nullptr;
+    world_ = nullptr;
+}
+
+// Synchronisation -------------------------------------------------------------------------------------
+
+void Body::readPoseBasis() {
+    Entity* e = entity();
+    glm::quat q = e->rotation();
+    tilt_ = zRotation(-zAngleOf(q)) * q;
+    z_ = e->position().z;
+    int depth = 0;
+    bool under = false;
+    for (Entity* p = e->parent(); p; p = p->parent()) {
+        ++depth;
+        if (!under && p->get<Body>()) under = true;
+    }
+    if (depth != depth_ && world_) world_->depthChanged();
+    depth_ = depth;
+    underBody_ = under;
+}
+
+void Body::syncIn(float dt) {
+    if (!simulated()) return;
+    Entity* e = entity();
+    std::uint64_t stamp = e->chainMoveStamp();
+    bool moved = stamp != stamp_;
+    // A kinematic or static body below a moving body follows it, though physics moves no stamp.
+    if (!moved && underBody_ && type_ != BodyType::Dynamic) moved = !samePose(phys::entityFrame(*e), body_->GetTransform());
+    if (!moved) return;
+    stamp_ = stamp;
+    b2Transform f = phys::entityFrame(*e);
+    if (!phys::finite(f.p) || !phys::finite(f.q.GetAngle()) || !phys::finite(e->position().z)) {
+        freeze("was moved to a non-finite pose");
+        return;
+    }
+    readPoseBasis();
+    // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them.
+    const float now = body_->GetAngle();
+    const float a = now + phys::wrapPi(f.q.GetAngle() - now);
+    if (type_ == BodyType::Kinematic && body_->IsEnabled()) {
+        b2Vec2 d = f.p - body_->GetPosition();
+        // Box2D caps a step's travel; beyond that the body jumps instead.
+        if (d.Length() < 0.9f * b2_maxTranslation && std::abs(a - now) < 0.9f * b2_maxRotation) {
+            body_->SetLinearVelocity((1.f / dt) * d);
+            body_->SetAngularVelocity((a - now) / dt);
+            body_->SetAwake(true);
+            carrying_ = true;
+            return;
+        }
+    }
+    body_->SetTransform(f.p, a);
+    if (type_ == BodyType::Dynamic) body_->SetAwake(true);
+    else phys::wakeAround(body_);
+    prevPos_ = curPos_ = f.p;
+    prevAngle_ = curAngle_ = a;
+}
+
+void Body::syncOut() {
+    if (!simulated()) return;
+    if (carrying_) {
+        carrying_ = false;
+        body_->SetLinearVelocity(toB2(velocity_));
+        body_->SetAngularVelocity(angularVelocity_ * kDegToRad);
+    }
+    prevPos_ = curPos_;
+    prevAngle_ = curAngle_;
+    if (type_ == BodyType::Static || !body_->IsAwake() || !body_->IsEnabled()) return;
+    b2Vec2 p = body_->GetPosition();
+    float a = body_->GetAngle();
+    if (!phys::finite(p) || !phys::finite(a) || !phys::finite(body_->GetLinearVelocity())) {
+        freeze("left the finite world (a non-finite pose or velocity)");
+        return;
+    }
+    curPos_ = p;
+    curAngle_ = a;
+    entity()->setWorldPoseQuiet({p.x, p.y, z_}, zRotation(a * kRadToDeg) * tilt_);
+}
+
+void Body::freeze(const char* why) {
+    frozen_ = true;
+    carrying_ = false;
+    body_->SetTransform(curPos_, curAngle_);
+    body_->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    body_->SetAngularVelocity(0.f);
+    body_->SetEnabled(false);
+    if (phys::finite(z_) && phys::finite(tilt_.w) && phys::finite(tilt_.z))
+        entity()->setWorldPoseQuiet({curPos_.x, curPos_.y, z_}, zRotation(curAngle_ * kRadToDeg) * tilt_);
+    else
+        entity()->setWorldPoseQuiet({curPos_.x, curPos_.y, 0.f}, zRotation(curAngle_ * kRadToDeg));
+    Log::get().warn("physics: body " + entity()->path() + " " + why + "; frozen at its last good pose");
+    world_->changed();
+}
+
+void Body::interpolated(float alpha, b2Vec2& position, float& radians) const {
+    position = prevPos_ + alpha * (curPos_ - prevPos_);
+    radians = prevAngle_ + alpha * (curAngle_ - prevAngle_);
+}
+
+void Body::massChanged() {
+    if (!body_ || !world_ || world_->closing() || type_ != BodyType::Dynamic) return;
+    float total = 0.f;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        Collider* c = Collider::of(f);
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, c ? c->density() : 1.f);
+        total += md.mass;
+    }
+    const float k = total > 0.f ? mass_ / total : 0.f;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        Collider* c = Collider::of(f);
+        f->SetDensity(f->IsSensor() ? 0.f : (c ? c->density() : 1.f) * k);
+    }
+    body_->ResetMassData();
+    if (total <= 0.f) {
+        // Nothing solid with an area (only triggers or edges): a point mass that does not turn.
+        b2MassData md;
+        md.mass = mass_;
+        md.center = b2Vec2(0.f, 0.f);
+        md.I = 0.f;
+        body_->SetMassData(&md);
+    }
+}
+
+// Settings --------------------------------------------------------------------------------------------
+
+void Body::setType(BodyType type) {
+    if (type == type_) return;
+    type_ = type;
+    if (type == BodyType::Kinematic) {
+        // A kinematic body moves only as told: it does not keep what it had as a dynamic one.
+        velocity_ = glm::vec2(0.f);
+        angularVelocity_ = 0.f;
+    }
+    if (!body_) return;
+    body_->SetType(box2dType(type));
+    if (type == BodyType::Kinematic) {
+        body_->SetLinearVelocity(b2Vec2(0.f, 0.f));
+        body_->SetAngularVelocity(0.f);
+    }
+    massChanged();
+    world_->changed();
+}
+
+void Body::setMass(float kg) {
+    if (!phys::finite(kg) || kg <= 0.f) {
+        Log::get().warn("physics: " + entity()->path() + ": a mass must be above 0, not " + shortNumber(kg));
+        return;
+    }
+    mass_ = kg;
+    massChanged();
+}
+
+void Body::setGravityScale(float s) {
+    if (refuse(*this, phys::finite(s), "gravity scale")) return;
+    gravityScale_ = s;
+    if (body_) {
+        body_->SetGravityScale(s);
+        body_->SetAwake(true);
+    }
+}
+
+void Body::setLinearDrag(float d) {
+    if (refuse(*this, phys::finite(d) && d >= 0.f, "linear drag")) return;
+    linearDrag_ = d;
+    if (body_) body_->SetLinearDamping(d);
+}
+
+void Body::setAngularDrag(float d) {
+    if (refuse(*this, phys::finite(d) && d >= 0.f, "angular drag")) return;
+    angularDrag_ = d;
+    if (body_) body_->SetAngularDamping(d);
+}
+
+void Body::setFreezeRotation(bool on) {
+    freezeRotation_ = on;
+    if (body_) body_->SetFixedRotation(on);
+}
+
+void Body::setBullet(bool on) {
+    bullet_ = on;
+    if (body_) body_->SetBullet(on);
+}
+
+void Body::setAllowSleep(bool on) {
+    allowSleep_ = on;
+    if (body_) body_->SetSleepingAllowed(on);
+}
+
+// Motion ----------------------------------------------------------------------------------------------
+
+glm::vec2 Body::velocity() const { return body_ ? toGlm(body_->GetLinearVelocity()) : velocity_; }
+
+void Body::setVelocity(glm::vec2 v) {
+    if (refuse(*this, phys::finite(v), "velocity")) return;
+    velocity_ = v;
+    if (body_) body_->SetLinearVelocity(toB2(v));
+}
+
+float Body::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
+}
+
+void Body::setAngularVelocity(float degreesPerSecond) {
+    if (refuse(*this, phys::finite(degreesPerSecond), "angular velocity")) return;
+    angularVelocity_ = degreesPerSecond;
+    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+glm::vec2 Body::velocityAtPoint(glm::vec2 p) const {
+    return body_ ? toGlm(body_->GetLinearVelocityFromWorldPoint(toB2(p))) : velocity_;
+}
+
+void Body::addForce(glm::vec2 f, ForceSpace space) {
+    if (!simulated() || refuse(*this, phys::finite(f), "force")) return;
+    b2Vec2 w = space == ForceSpace::Local ? body_->GetWorldVector(toB2(f)) : toB2(f);
+    body_->ApplyForceToCenter(w, true);
+}
+
+void Body::addForceAtPosition(glm::vec2 f, glm::vec2 p) {
+    if (!simulated() || refuse(*this, phys::finite(f) && phys::finite(p), "force")) return;
+    body_->ApplyForce(toB2(f), toB2(p), true);
+}
+
+void Body::addTorque(float t) {
+    if (!simulated() || refuse(*this, phys::finite(t), "torque")) return;
+    body_->ApplyTorque(t, true);
+}
+
+void Body::addImpulse(glm::vec2 i, ForceSpace space) {
+    if (!simulated() || refuse(*this, phys::finite(i), "impulse")) return;
+    b2Vec2 w = space == ForceSpace::Local ? body_->GetWorldVector(toB2(i)) : toB2(i);
+    body_->ApplyLinearImpulseToCenter(w, true);
+}
+
+void Body::addImpulseAtPosition(glm::vec2 i, glm::vec2 p) {
+    if (!simulated() || refuse(*this, phys::finite(i) && phys::finite(p), "impulse")) return;
+    body_->ApplyLinearImpulse(toB2(i), toB2(p), true);
+}
+
+void Body::addAngularImpulse(float i) {
+    if (!simulated() || refuse(*this, phys::finite(i), "angular impulse")) return;
+    body_->ApplyAngularImpulse(i, true);
+}
+
+// Pose ------------------------------------------------------------------------------------------------
+
+glm::vec2 Body::position() const {
+    if (body_) return toGlm(body_->GetPosition());
+    glm::vec3 p = entity()->position();
+    return {p.x, p.y};
+}
+
+float Body::angle() const { return body_ ? body_->GetAngle() * kRadToDeg : entity()->angle(); }
+
+void Body::setPosition(glm::vec2 p) {
+    if (refuse(*this, phys::finite(p), "position")) return;
+    entity()->setPosition({p.x, p.y, entity()->position().z});
+}
+
+void Body::setAngle(float degrees) {
+    if (refuse(*this, phys::finite(degrees), "angle")) return;
+    entity()->setAngle(degrees);
+}
+
+glm::vec2 Body::worldCenterOfMass() const { return body_ ? toGlm(body_->GetWorldCenter()) : position(); }
+float Body::inertia() const { return body_ ? body_->GetInertia() : 0.f; }
+
+bool Body::isSleeping() const { return body_ && !body_->IsAwake(); }
+void Body::wakeUp() {
+    if (body_) body_->SetAwake(true);
+}
+void Body::sleep() {
+    if (body_) body_->SetAwake(false);
+}
+
+} // namespace tr

@@ -1,0 +1,44 @@
+#pragma once
+// Readers for the numbers of physics components in scene files: finite, and within their range.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/data/Codec.h"
+
+namespace tr {
+
+/// A number as a person would write it ("0.5", not "0.500000").
+inline std::string shortNumber(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+
+/// Reads a finite number >= min (> min when `strict`) and <= max into `out`; false with a message.
+inline bool readNumber(const Json& j, float& out, float min, bool strict, std::string& err,
+                       float max = INFINITY) {
+    if (!j.is_number() || !std::isfinite(j.get<double>())) return false;
+    float v = j.get<float>();
+    if (strict ? !(v > min) : !(v >= min)) {
+        err = "must be " + std::string(strict ? "above " : "at least ") + shortNumber(min);
+        return false;
+    }
+    if (v > max) {
+        err = "must be at most " + shortNumber(max);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+/// A number that may be "infinity" (a break force that never breaks).
+inline bool readLimit(const Json& j, float& out, std::string& err) {
+    if (j.is_string() && j.get<std::string>() == "infinity") {
+        out = INFINITY;
+        return true;
+    }
+    return readNumber(j, out, 0.f, true, err);
+}
+
+} // namespace tr

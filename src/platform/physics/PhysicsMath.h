@@ -1,0 +1,81 @@
+#pragma once
+// Conversions between the engine's world (glm, degrees, entity poses) and Box2D's (b2Vec2,
+// radians, body frames). Only physics code includes this.
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_math.h>
+#include <box2d/b2_world.h>
+#include <cmath>
+#include <glm/mat2x2.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/core/Entity.h"
+
+namespace tr::phys {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kDegToRad = kPi / 180.f;
+constexpr float kRadToDeg = 180.f / kPi;
+
+inline b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
+inline glm::vec2 toGlm(b2Vec2 v) { return {v.x, v.y}; }
+inline bool finite(float v) { return std::isfinite(v); }
+inline bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+/// An angle in radians brought into (-pi, pi].
+inline float wrapPi(float a) {
+    a = std::remainder(a, 2.f * kPi);
+    return a <= -kPi ? a + 2.f * kPi : a;
+}
+
+/// A 2D affine map: p -> m * p + t.
+struct Affine2 {
+    glm::mat2 m{1.f};
+    glm::vec2 t{0.f};
+    glm::vec2 apply(glm::vec2 p) const { return m * p + t; }
+    float det() const { return m[0][0] * m[1][1] - m[1][0] * m[0][1]; }
+    bool near(const Affine2& o, float eps = 1e-5f) const {
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 2; ++r)
+                if (std::abs(m[c][r] - o.m[c][r]) > eps) return false;
+        return std::abs(t.x - o.t.x) <= eps && std::abs(t.y - o.t.y) <= eps;
+    }
+};
+
+/// The frame a body takes from its entity: the world position in x, y and the z angle. Tilts about
+/// x and y (a mirrored sprite) and scale stay with the entity and reach the shapes instead.
+inline b2Transform entityFrame(const Entity& e) {
+    glm::vec3 p = e.position();
+    return b2Transform(b2Vec2(p.x, p.y), b2Rot(e.angle() * kDegToRad));
+}
+
+/// Maps points in `e`'s local coordinates (scale, mirroring and all) into `frame`.
+inline Affine2 entityToFrame(const Entity& e, const b2Transform& frame) {
+    glm::mat4 w = e.worldMatrix();
+    glm::mat2 local(glm::vec2(w[0][0], w[0][1]), glm::vec2(w[1][0], w[1][1]));
+    glm::vec2 origin(w[3][0], w[3][1]);
+    // Inverse of the frame's rotation (its transpose).
+    glm::mat2 inv(glm::vec2(frame.q.c, -frame.q.s), glm::vec2(frame.q.s, frame.q.c));
+    Affine2 a;
+    a.m = inv * local;
+    a.t = inv * (origin - toGlm(frame.p));
+    return a;
+}
+
+/// Wakes every dynamic body near `b`'s fixtures. Box2D neither wakes what a teleported or
+/// reshaped body now touches, nor updates contacts between sleeping and static bodies.
+inline void wakeAround(b2Body* b) {
+    struct Waker : b2QueryCallback {
+        b2Body* self;
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.self = b;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) b->GetWorld()->QueryAABB(&waker, f->GetAABB(i));
+}
+
+} // namespace tr::phys

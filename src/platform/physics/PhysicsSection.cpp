@@ -1,0 +1,55 @@
+// The "physics" section of a scene file: gravity and the layer pairs that never meet.
+//
+//   "physics": {"gravity": [0, -9.81], "ignore": [[8, 8], [10, 10]]}
+#include "platform/data/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace tr {
+
+namespace {
+void readIgnore(PhysicsWorld& world, const Json& list, const LoadContext& ctx) {
+    if (!list.is_array()) {
+        ctx.error("expected a list of layer pairs like [[8, 8], [10, 10]]");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& p = list[i];
+        auto layer = [](const Json& v) { return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31; };
+        if (!p.is_array() || p.size() != 2 || !layer(p[0]) || !layer(p[1])) {
+            ctx.error("item " + std::to_string(i) + ": expected a pair of layers 0..31, like [8, 10]");
+            continue;
+        }
+        world.setLayerCollision(p[0].get<int>(), p[1].get<int>(), false);
+    }
+}
+
+void readSection(Scene& scene, const Json& j, const LoadContext& at) {
+    LoadContext ctx = at;
+    if (!j.is_object()) {
+        ctx.error("expected an object with \"gravity\" and \"ignore\"");
+        return;
+    }
+    PhysicsWorld& world = scene.ext<PhysicsWorld>();
+    for (auto& [key, v] : j.items()) {
+        if (key == "//") continue;
+        ctx.field = key;
+        if (key == "gravity") {
+            glm::vec2 g;
+            std::string err;
+            if (Codec<glm::vec2>::read(v, g, ctx, err)) world.setGravity(g);
+            else ctx.error("expected [x, y] in m/s^2");
+        } else if (key == "ignore") {
+            readIgnore(world, v, ctx);
+        } else {
+            ctx.error("unknown physics setting (known: gravity, ignore)");
+        }
+    }
+}
+
+[[maybe_unused]] const bool registered = [] {
+    Registry::get().addSection("physics", readSection);
+    return true;
+}();
+} // namespace
+
+} // namespace tr

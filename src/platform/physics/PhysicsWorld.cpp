@@ -1,0 +1,271 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_joint.h>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsMath.h"
+
+namespace tr {
+
+using phys::toB2;
+using phys::toGlm;
+
+namespace {
+bool validLayer(int l) { return l >= 0 && l < 32; }
+
+/// The layer a fixture was built with. Box2D's category bits have only 16 bits, so the layer
+/// travels in the group index, which nothing else reads once our filter replaces Box2D's.
+int layerOf(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
+
+/// Collects colliders whose fixtures overlap a shape, each once.
+struct OverlapQuery : b2QueryCallback {
+    const b2Shape* shape = nullptr; ///< nullptr: a point test
+    b2Vec2 point{0, 0};
+    b2Transform xf;
+    b2AABB box;
+    std::uint32_t mask = kAllLayers;
+    bool triggers = true;
+    std::vector<Collider*> out;
+    std::vector<const b2Fixture*> seen;
+
+    bool ReportFixture(b2Fixture* f) override {
+        if ((f->IsSensor() && !triggers) || !(mask & (1u << layerOf(f)))) return true;
+        Collider* c = Collider::of(f);
+        if (!c) return true;
+        // A chain is reported once per segment its box touches: test it once, segment by segment.
+        if (std::find(seen.begin(), seen.end(), f) != seen.end()) return true;
+        seen.push_back(f);
+        if (std::find(out.begin(), out.end(), c) != out.end()) return true;
+        if (!shape) {
+            if (f->TestPoint(point)) out.push_back(c);
+            return true;
+        }
+        const b2Transform& fx = f->GetBody()->GetTransform();
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            if (!b2TestOverlap(box, f->GetAABB(i))) continue;
+            if (b2TestOverlap(shape, 0, f->GetShape(), i, xf, fx)) {
+                out.push_back(c);
+                break;
+            }
+        }
+        return true;
+    }
+};
+} // namespace
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(const Settings& s) : s_(s) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return (s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u;
+    }
+
+private:
+    const Settings& s_;
+};
+
+class PhysicsWorld::Goodbye : public b2DestructionListener {
+public:
+    void SayGoodbye(b2Joint* j) override {
+        if (auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer)) joint->jointGone();
+    }
+    void SayGoodbye(b2Fixture* f) override {
+        if (Collider* c = Collider::of(f)) c->fixtureGone(f);
+    }
+};
+
+void PhysicsWorld::Settings::setLayerCollision(int a, int b, bool collide) {
+    if (!validLayer(a) || !validLayer(b)) return;
+    auto set = [&](int x, int y) {
+        if (collide) collides[std::size_t(x)] |= 1u << y;
+        else collides[std::size_t(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+PhysicsWorld::Settings& PhysicsWorld::defaults() {
+    static Settings s;
+    return s;
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), settings_(defaults()), filter_(std::make_unique<Filter>(settings_)),
+      goodbye_(std::make_unique<Goodbye>()), events_(*this) {
+    world_ = std::make_unique<b2World>(toB2(settings_.gravity));
+    world_->SetContactListener(&events_);
+    world_->SetContactFilter(filter_.get());
+    world_->SetDestructionListener(goodbye_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components still here belong to entities that outlive the scene (kept across scenes): they
+    // let go of their Box2D objects, which go with the world.
+    closing_ = true;
+    events_.clear();
+    kinematic_.clear();
+    for (Joint* j : std::vector<Joint*>(joints_)) j->worldGone();
+    for (Collider* c : std::vector<Collider*>(colliders_)) c->worldGone();
+    for (Body* b : std::vector<Body*>(bodies_)) b->worldGone();
+    world_.reset();
+}
+
+void PhysicsWorld::onSceneClosing() {
+    closing_ = true;
+    events_.clear();
+    kinematic_.clear();
+}
+
+bool PhysicsWorld::inPhysicsStage() const {
+    Engine* e = scene_.engine();
+    return e && e->time().inPhysicsStep;
+}
+
+void PhysicsWorld::changed() { events_.flushOutsideStep(); }
+
+// Settings --------------------------------------------------------------------------------------------
+
+glm::vec2 PhysicsWorld::gravity() const { return toGlm(world_->GetGravity()); }
+
+void PhysicsWorld::setGravity(glm::vec2 g) {
+    if (!phys::finite(g)) return;
+    settings_.gravity = g;
+    world_->SetGravity(toB2(g));
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (!validLayer(a) || !validLayer(b) || layersCollide(a, b) == collide) return;
+    settings_.setLayerCollision(a, b, collide);
+    refilterLayers(a, b);
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (!validLayer(a) || !validLayer(b)) return false;
+    return (settings_.collides[std::size_t(a)] >> b) & 1u;
+}
+
+std::uint32_t PhysicsWorld::collisionMask(int layer) const {
+    return validLayer(layer) ? settings_.collides[std::size_t(layer)] : 0u;
+}
+
+void PhysicsWorld::refilterLayers(int a, int b) {
+    // Existing contacts are checked again only when flagged.
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (layerOf(f) == a || layerOf(f) == b) f->Refilter();
+}
+
+// Registration ----------------------------------------------------------------------------------------
+
+void PhysicsWorld::add(Body* b) {
+    bodies_.push_back(b);
+    sortBodies_ = true;
+}
+void PhysicsWorld::remove(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsWorld::add(Collider* c) { colliders_.push_back(c); }
+void PhysicsWorld::remove(Collider* c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+void PhysicsWorld::add(Joint* j) { joints_.push_back(j); }
+void PhysicsWorld::remove(Joint* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
+
+b2Body* PhysicsWorld::groundBody() {
+    if (!ground_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        ground_ = world_->CreateBody(&def);
+    }
+    return ground_;
+}
+
+// Queries ---------------------------------------------------------------------------------------------
+
+std::vector<Collider*> PhysicsWorld::overlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask,
+                                                   bool includeTriggers) {
+    if (!phys::finite(center) || !phys::finite(radius) || radius < 0.f) return {};
+    b2CircleShape circle;
+    circle.m_p = toB2(center);
+    circle.m_radius = radius;
+    OverlapQuery q;
+    q.shape = &circle;
+    q.xf.SetIdentity();
+    q.box.lowerBound = toB2(center - glm::vec2(radius));
+    q.box.upperBound = toB2(center + glm::vec2(radius));
+    q.mask = layerMask;
+    q.triggers = includeTriggers;
+    world_->QueryAABB(&q, q.box);
+    return std::move(q.out);
+}
+
+std::vector<Collider*> PhysicsWorld::pointQuery(glm::vec2 point, std::uint32_t layerMask, bool includeTriggers) {
+    if (!phys::finite(point)) return {};
+    OverlapQuery q;
+    q.point = toB2(point);
+    q.box.lowerBound = toB2(point - glm::vec2(1e-4f));
+    q.box.upperBound = toB2(point + glm::vec2(1e-4f));
+    q.mask = layerMask;
+    q.triggers = includeTriggers;
+    world_->QueryAABB(&q, q.box);
+    return std::move(q.out);
+}
+
+bool PhysicsWorld::interpolatedPose(const Entity& e, float alpha, glm::vec3& position, float& angle) const {
+    const Body* body = nullptr;
+    for (const Entity* x = &e; x && !body; x = x->parent())
+        if (const Body* b = x->get<Body>(); b && b->box2d()) body = b;
+    position = e.position();
+    angle = e.angle();
+    if (!body) return false;
+    b2Vec2 p;
+    float a;
+    body->interpolated(std::clamp(alpha, 0.f, 1.f), p, a);
+    const Entity& be = *body->entity();
+    if (&be == &e) {
+        position = {p.x, p.y, position.z};
+        angle = normalizeAngle(a * phys::kRadToDeg);
+        return true;
+    }
+    // A part without a body of its own rides on its ancestor's blended pose.
+    b2Transform real = phys::entityFrame(be);
+    b2Vec2 local = b2MulT(real, b2Vec2(position.x, position.y));
+    b2Vec2 w = b2Mul(b2Transform(p, b2Rot(a)), local);
+    position = {w.x, w.y, position.z};
+    angle = normalizeAngle(angle + phys::wrapPi(a - real.q.GetAngle()) * phys::kRadToDeg);
+    return true;
+}
+
+// The step --------------------------------------------------------------------------------------------
+
+void PhysicsWorld::step(float dt) {
+    if (closing_ || !(dt > 0.f)) return;
+    invDt_ = 1.f / dt;
+    ++steps_;
+    // 1. What code moved since the last step goes into the bodies, and joints waiting for their
+    // bodies are made, now that the poses agree.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->syncIn(dt);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncIn();
+    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->syncIn();
+    // 2. Box2D.
+    world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+    // 3. Poses back to the entities, parents before children (a child's local pose is relative).
+    if (sortBodies_) {
+        std::stable_sort(bodies_.begin(), bodies_.end(), [](Body* a, Body* b) { return a->depth() < b->depth(); });
+        sortBodies_ = false;
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->syncOut();
+    kinematic_.update(bodies_, *filter_, events_);
+    // 4. Joints over their break force let go.
+    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->checkBreak();
+    // 5. Events, now that nothing is locked.
+    events_.deliver();
+}
+
+} // namespace tr

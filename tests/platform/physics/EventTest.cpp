@@ -1,0 +1,178 @@
+// Contact and trigger events: order, relative velocity, both sides, layers, and the exits owed
+// when colliders are switched off, deactivated or destroyed, even from inside an event.
+#include "PhysicsFixture.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/physics/HingeJoint.h"
+
+using namespace tr;
+using namespace tr::test;
+
+namespace {
+using EventTest = PhysicsTest;
+
+EventLog* trigger(Entity* e) {
+    e->get<Collider>()->setTrigger(true);
+    return e->add<EventLog>();
+}
+} // namespace
+
+TEST_F(EventTest, FallingBoxEntersStaysAndExitsWithItsImpactVelocity) {
+    Entity* g = ground();
+    auto* groundLog = g->add<EventLog>();
+    Entity* crate = box("Crate", {0, 3});
+    auto* log = crate->add<EventLog>();
+    glm::vec2 before{0.f}, atImpact{0.f};
+    crate->add<StepHook>()->fn = [&] { before = body(crate)->velocity(); };
+    log->react = [&](EventLog&, const std::string& what) {
+        if (what == "enter Ground") atImpact = before;
+    };
+    step(100);
+    ASSERT_FALSE(log->enters.empty());
+    const Collision& hit = log->enters[0];
+    EXPECT_GT(glm::length(atImpact), 6.f) << "fell about 2.5 m";
+    EXPECT_GT(hit.relativeVelocity.y, 0.f) << "the ground rushes up at the crate";
+    EXPECT_NEAR(glm::length(hit.relativeVelocity), glm::length(atImpact), 0.05f * glm::length(atImpact));
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.f, 0.05f);
+    EXPECT_EQ(hit.collider, crate->get<Collider>());
+    EXPECT_EQ(hit.otherCollider, g->get<Collider>());
+    ASSERT_EQ(groundLog->enters.size(), 1u);
+    EXPECT_EQ(groundLog->enters[0].other, crate);
+    EXPECT_FLOAT_EQ(groundLog->enters[0].relativeVelocity.y, -hit.relativeVelocity.y);
+    EXPECT_NEAR(groundLog->enters[0].normal.y, -1.f, 1e-4f);
+
+    crate->setPosition({0.f, 10.f, 0.f}); // lifted away by code
+    step(3);
+    std::vector<std::string> expected{"enter Ground"};
+    expected.insert(expected.end(), log->lines.size() - 2, "stay Ground");
+    expected.push_back("exit Ground");
+    EXPECT_EQ(log->lines, expected) << "a stay in every step between enter and exit";
+    EXPECT_GT(log->count("stay Ground"), 50);
+    std::vector<std::string> groundSide{"enter Crate"};
+    groundSide.insert(groundSide.end(), log->lines.size() - 2, "stay Crate");
+    groundSide.push_back("exit Crate");
+    EXPECT_EQ(groundLog->lines, groundSide) << "the other side hears the same";
+}
+
+TEST_F(EventTest, SwitchedOffLayerPairsStopContactsAndTriggers) {
+    struct Row {
+        int groundLayer, crateLayer;
+        bool meet;
+    } rows[] = {{8, 8, false}, {10, 10, false}, {8, 10, true}, {0, 8, true}};
+    for (const Row& r : rows) {
+        fresh();
+        world->setLayerCollision(8, 8, false);
+        world->setLayerCollision(10, 10, false);
+        Entity* g = ground();
+        g->setLayer(r.groundLayer);
+        Entity* zone = box("Zone", {0, 2}, {2, 1}, nullptr);
+        zone->setLayer(r.groundLayer);
+        auto* zoneLog = trigger(zone);
+        Entity* crate = box("Crate", {0, 5});
+        crate->setLayer(r.crateLayer);
+        auto* log = crate->add<EventLog>();
+        step(100);
+        const std::string row = std::to_string(r.groundLayer) + "-" + std::to_string(r.crateLayer);
+        EXPECT_EQ(crate->position().y > 0.f, r.meet) << row;
+        EXPECT_EQ(log->count("enter Ground"), r.meet ? 1 : 0) << row;
+        EXPECT_EQ(zoneLog->count("trigger-enter Crate"), r.meet ? 1 : 0) << row;
+        EXPECT_EQ(log->count("trigger-enter Zone"), r.meet ? 1 : 0) << row;
+    }
+}
+
+TEST_F(EventTest, ChangedLayerAppliesFromTheNextStep) {
+    world->setLayerCollision(0, 10, false);
+    ground();
+    Entity* crate = box("Crate", {0, 0.5f});
+    auto* log = crate->add<EventLog>();
+    step(20);
+    ASSERT_EQ(log->count("enter Ground"), 1);
+    crate->setLayer(10);
+    EXPECT_EQ(log->count("exit Ground"), 0) << "not before the next step";
+    step();
+    EXPECT_EQ(log->count("exit Ground"), 1);
+    step(50);
+    EXPECT_LT(crate->position().y, -2.f);
+}
+
+TEST_F(EventTest, PartDestroyedInItsOwnTriggerEventHearsNothingMore) {
+    // Two zones in the same place, entered in the same step: the arm's first handler destroys it.
+    auto* zoneA = trigger(box("ZoneA", {0, 0}, {3, 1}, nullptr));
+    auto* zoneB = trigger(box("ZoneB", {0, 0}, {3, 1}, nullptr));
+    Entity* torso = box("Torso", {0, 3});
+    Entity* arm = box("Arm", {1, 3}, {1, 0.2f});
+    auto* hinge = torso->add<HingeJoint>();
+    hinge->setAnchor({0.5f, 0.f});
+    hinge->setConnectedBody(body(arm));
+    std::vector<std::string> heard; // the arm's log goes with the arm
+    arm->add<EventLog>()->react = [&](EventLog& self, const std::string& what) {
+        heard.push_back(what);
+        self.entity()->destroy();
+    };
+    step();
+    ASSERT_TRUE(hinge->connected());
+    step(100);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind("trigger-enter Zone", 0), 0u);
+    int armLines = 0;
+    for (EventLog* z : {zoneA, zoneB}) {
+        EXPECT_EQ(z->inside, 0) << "every enter a zone heard was followed by an exit";
+        EXPECT_EQ(z->count("trigger-enter Torso"), 1) << "the torso fell through";
+        armLines += z->count("trigger-enter Arm") + z->count("trigger-exit Arm");
+    }
+    EXPECT_EQ(armLines, 2) << "one zone heard the arm come and go; its touch of the other ended unheard";
+    EXPECT_FALSE(hinge->connected()) << "the joint went with the arm's body";
+    EXPECT_EQ(warnings("Torso: HingeJoint lost its connected body"), 1);
+    EXPECT_LT(torso->position().y, -1.f);
+}
+
+TEST_F(EventTest, SwitchingOffEndsOverlapsWithExitsAtOnce) {
+    world->setGravity({0.f, 0.f});
+    Entity* zone = box("Zone", {0, 0}, {4, 4}, nullptr);
+    auto* log = trigger(zone);
+    Entity* balls[4];
+    for (int i = 0; i < 4; ++i) balls[i] = ball("Ball" + std::to_string(i), {-1.5f + float(i), 0.f});
+    step();
+    ASSERT_EQ(log->inside, 4);
+
+    balls[0]->get<Collider>()->setEnabled(false);
+    EXPECT_EQ(log->inside, 3) << "a collider switched off";
+    balls[1]->setActive(false);
+    EXPECT_EQ(log->inside, 2) << "an entity deactivated";
+    balls[2]->destroy();
+    EXPECT_EQ(log->inside, 1) << "an entity destroyed";
+    balls[3]->removeComponent(body(balls[3]));
+    EXPECT_EQ(log->inside, 0) << "a body removed: what stays is static, and static things do not meet";
+    EXPECT_EQ(log->lines.back(), "trigger-exit Ball3");
+    step(3);
+    EXPECT_EQ(log->inside, 0);
+
+    balls[0]->get<Collider>()->setEnabled(true);
+    balls[1]->setActive(true);
+    step();
+    EXPECT_EQ(log->inside, 2);
+    // The zone's own collider switched off inside a step: it hears the exits after that step.
+    zone->add<StepHook>()->fn = [&] { zone->get<Collider>()->setEnabled(false); };
+    step();
+    EXPECT_EQ(log->inside, 0);
+    EXPECT_EQ(log->count("trigger-exit Ball0"), 2);
+}
+
+TEST_F(EventTest, KinematicThingsMeetStaticTriggers) {
+    auto* zoneLog = trigger(box("Zone", {0, 0}, {1, 1}, nullptr));
+    Entity* crate = box("Crate", {5, -3}, {1, 1}, nullptr);
+    Entity* saw = box("Saw", {-4, 0}, {0.5f, 0.5f}, &kKinematic);
+    auto* sawLog = saw->add<EventLog>();
+    body(saw)->setVelocity({5.f, 0.f});
+    Entity* sweeper = box("Sweeper", {5, -6}, {1, 1}, &kKinematic);
+    auto* sweepLog = trigger(sweeper);
+    body(sweeper)->setVelocity({0.f, 5.f});
+    step(100);
+    EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}));
+    EXPECT_EQ(sawLog->lines, (std::vector<std::string>{"trigger-enter Zone", "trigger-exit Zone"}));
+    EXPECT_EQ(sweepLog->count("trigger-enter Crate"), 1) << "a kinematic trigger sweeping over a static box";
+    EXPECT_EQ(sweepLog->count("trigger-exit Crate"), 1);
+    (void)crate;
+}
