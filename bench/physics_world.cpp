@@ -33,7 +33,7 @@ using namespace tr;
 namespace {
 
 constexpr float kDt = 0.02f;
-constexpr int kParts = 12;      // the chain standing on the cart
+constexpr int kParts = 12; // the chain standing on the cart
 constexpr int kDrops = 200;
 constexpr int kBloodLayer = 10;
 constexpr int kRoundSteps = 150; // the world is rebuilt every 3 s so drops keep falling
@@ -224,11 +224,15 @@ void BM_EngineVsBare(benchmark::State& state) {
         }
         // Alternate which goes first so neither always finds the caches warm.
         auto t0 = Clock::now();
-        if (steps & 1) eng.step();
-        else bare.step();
+        if (steps & 1)
+            eng.step();
+        else
+            bare.step();
         auto t1 = Clock::now();
-        if (steps & 1) bare.step();
-        else eng.step();
+        if (steps & 1)
+            bare.step();
+        else
+            eng.step();
         auto t2 = Clock::now();
         double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
         double second = std::chrono::duration<double, std::nano>(t2 - t1).count();

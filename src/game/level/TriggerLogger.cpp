@@ -7,8 +7,12 @@ namespace tr {
 
 TR_REGISTER(TriggerLogger)
 
-void TriggerLogger::onTriggerEnter(Collider& other) { Log::get().info("trigger enter " + other.entity()->name()); }
+void TriggerLogger::onTriggerEnter(Collider& other) {
+    Log::get().info("trigger enter " + other.entity()->name());
+}
 
-void TriggerLogger::onTriggerExit(Collider& other) { Log::get().info("trigger exit " + other.entity()->name()); }
+void TriggerLogger::onTriggerExit(Collider& other) {
+    Log::get().info("trigger exit " + other.entity()->name());
+}
 
 } // namespace tr

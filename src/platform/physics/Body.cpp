@@ -19,14 +19,18 @@ using phys::toGlm;
 namespace {
 b2BodyType box2dType(BodyType t) {
     switch (t) {
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
-    default: return b2_dynamicBody;
+    case BodyType::Kinematic:
+        return b2_kinematicBody;
+    case BodyType::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 
 bool samePose(const b2Transform& a, const b2Transform& b) {
-    return (a.p - b.p).LengthSquared() < 1e-10f && std::abs(phys::wrapPi(a.q.GetAngle() - b.q.GetAngle())) < 1e-5f;
+    return (a.p - b.p).LengthSquared() < 1e-10f &&
+           std::abs(phys::wrapPi(a.q.GetAngle() - b.q.GetAngle())) < 1e-5f;
 }
 
 bool refuse(const Body& b, bool ok, const char* what) {
@@ -41,15 +45,18 @@ void Body::describe(TypeBuilder<Body>& t) {
     t.fieldWith("mass", "a number above 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
         return readNumber(j, b.mass_, 0.f, true, e);
     });
-    t.fieldWith("gravityScale", "a finite number", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, b.gravityScale_, -INFINITY, false, e);
-    });
-    t.fieldWith("linearDrag", "a number >= 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, b.linearDrag_, 0.f, false, e);
-    });
-    t.fieldWith("angularDrag", "a number >= 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, b.angularDrag_, 0.f, false, e);
-    });
+    t.fieldWith("gravityScale", "a finite number",
+                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, b.gravityScale_, -INFINITY, false, e);
+                });
+    t.fieldWith("linearDrag", "a number >= 0",
+                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, b.linearDrag_, 0.f, false, e);
+                });
+    t.fieldWith("angularDrag", "a number >= 0",
+                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, b.angularDrag_, 0.f, false, e);
+                });
     t.field("freezeRotation", &Body::freezeRotation_);
     t.field("bullet", &Body::bullet_);
     t.field("allowSleep", &Body::allowSleep_);
@@ -140,7 +147,8 @@ void Body::onDestroying() {
     std::vector<Collider*> orphans;
     if (body_ && !w->closing()) {
         for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-            if (Collider* c = Collider::of(f); c && (orphans.empty() || orphans.back() != c)) orphans.push_back(c);
+            if (Collider* c = Collider::of(f); c && (orphans.empty() || orphans.back() != c))
+                orphans.push_back(c);
         // Its joints and fixtures say goodbye to their components on the way.
         w->box2d().DestroyBody(body_);
     }
@@ -183,7 +191,8 @@ void Body::syncIn(float dt) {
     std::uint64_t stamp = e->chainMoveStamp();
     bool moved = stamp != stamp_;
     // A kinematic or static body below a moving body follows it, though physics moves no stamp.
-    if (!moved && underBody_ && type_ != BodyType::Dynamic) moved = !samePose(phys::entityFrame(*e), body_->GetTransform());
+    if (!moved && underBody_ && type_ != BodyType::Dynamic)
+        moved = !samePose(phys::entityFrame(*e), body_->GetTransform());
     if (!moved) return;
     stamp_ = stamp;
     b2Transform f = phys::entityFrame(*e);
@@ -207,8 +216,10 @@ void Body::syncIn(float dt) {
         }
     }
     body_->SetTransform(f.p, a);
-    if (type_ == BodyType::Dynamic) body_->SetAwake(true);
-    else phys::wakeAround(body_);
+    if (type_ == BodyType::Dynamic)
+        body_->SetAwake(true);
+    else
+        phys::wakeAround(body_);
     prevPos_ = curPos_ = f.p;
     prevAngle_ = curAngle_ = a;
 }

@@ -23,9 +23,11 @@ template <>
 struct Codec<BodyType> {
     static const char* label() { return "\"dynamic\", \"kinematic\" or \"static\""; }
     static bool read(const Json& j, BodyType& out, const LoadContext&, std::string& err) {
-        return EnumCodec<BodyType>::readNamed(
-            j, out, {{"dynamic", BodyType::Dynamic}, {"kinematic", BodyType::Kinematic}, {"static", BodyType::Static}},
-            err);
+        return EnumCodec<BodyType>::readNamed(j, out,
+                                              {{"dynamic", BodyType::Dynamic},
+                                               {"kinematic", BodyType::Kinematic},
+                                               {"static", BodyType::Static}},
+                                              err);
     }
 };
 
@@ -148,19 +150,19 @@ private:
     bool freezeRotation_ = false;
     bool bullet_ = false;
     bool allowSleep_ = true;
-    glm::vec2 velocity_{0.f};      ///< before the body exists; a kinematic body's own velocity
-    float angularVelocity_ = 0.f;  ///< degrees per second, as velocity_
+    glm::vec2 velocity_{0.f};     ///< before the body exists; a kinematic body's own velocity
+    float angularVelocity_ = 0.f; ///< degrees per second, as velocity_
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
-    std::uint64_t stamp_ = 0;       ///< chain move stamp last pushed
+    std::uint64_t stamp_ = 0; ///< chain move stamp last pushed
     int depth_ = 0;
-    bool underBody_ = false;        ///< an ancestor has a Body: a non-dynamic body follows it
-    float z_ = 0.f;                 ///< world z kept through write-backs
+    bool underBody_ = false;             ///< an ancestor has a Body: a non-dynamic body follows it
+    float z_ = 0.f;                      ///< world z kept through write-backs
     glm::quat tilt_{1.f, 0.f, 0.f, 0.f}; ///< rotation about x and y kept through write-backs
     b2Vec2 prevPos_{0.f, 0.f}, curPos_{0.f, 0.f};
     float prevAngle_ = 0.f, curAngle_ = 0.f;
-    bool carrying_ = false;         ///< a kinematic body moved by code: its own velocity comes back after the step
+    bool carrying_ = false; ///< a kinematic body moved by code: its own velocity comes back after the step
     bool frozen_ = false;
 };
 

@@ -25,7 +25,8 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
 TR_REGISTER(BoxCollider)
 
 std::string BoxCollider::makeShapes(const phys::Affine2& toHost, ColliderShapes& out) const {
-    if (!phys::finite(size_) || !(size_.x > 0.f && size_.y > 0.f)) return "a box needs a width and a height above 0";
+    if (!phys::finite(size_) || !(size_.x > 0.f && size_.y > 0.f))
+        return "a box needs a width and a height above 0";
     if (!phys::finite(offset_) || !phys::finite(angle_)) return "its offset or angle is not a finite number";
     const float c = std::cos(angle_ * phys::kDegToRad), s = std::sin(angle_ * phys::kDegToRad);
     const glm::vec2 h = size_ * 0.5f;

@@ -32,8 +32,10 @@ void Collider::onAttached() {
 
 void Collider::onLiveChanged(bool live) {
     if (!world_ || world_->closing()) return;
-    if (live) rebuild();
-    else teardown();
+    if (live)
+        rebuild();
+    else
+        teardown();
     world_->changed();
 }
 
@@ -101,7 +103,8 @@ void Collider::teardown() {
     world_->kinematicTriggers().forget(*this, world_->events());
     if (!world_->closing()) {
         // Box2D ends the touching contacts here (EndContact, outside the step): the events buffer them.
-        if (ownBody_) world_->box2d().DestroyBody(ownBody_);
+        if (ownBody_)
+            world_->box2d().DestroyBody(ownBody_);
         else
             for (int i = 0; i < fixtureCount_; ++i)
                 if (fixtures_[i]) fixtures_[i]->GetBody()->DestroyFixture(fixtures_[i]);

@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/ListenerList.h"
 #include "platform/physics/PhysicsFields.h"
 #include "platform/physics/PhysicsMath.h"
 
@@ -69,6 +70,8 @@ public:
     void fixtureGone(b2Fixture* f);
     void worldGone();
     static Collider* of(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+    /// Behaviours of this collider's entity ([0]) and of its body's entity ([1]), kept for events.
+    ListenerList listeners[2];
 
 protected:
     /// Fills `out` with the shapes in the frame that `toHost` maps the entity's local coordinates
@@ -79,15 +82,17 @@ protected:
 
     template <class T>
     static void describeCommon(TypeBuilder<T>& t) {
-        t.fieldWith("isTrigger", "true or false", [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
-            return Codec<bool>::read(j, c.trigger_, ctx, e);
-        });
+        t.fieldWith("isTrigger", "true or false",
+                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                        return Codec<bool>::read(j, c.trigger_, ctx, e);
+                    });
         t.fieldWith("friction", "a number >= 0", [](T& c, const Json& j, const LoadContext&, std::string& e) {
             return readNumber(j, c.friction_, 0.f, false, e);
         });
-        t.fieldWith("bounciness", "a number from 0 to 1", [](T& c, const Json& j, const LoadContext&, std::string& e) {
-            return readNumber(j, c.bounciness_, 0.f, false, e, 1.f);
-        });
+        t.fieldWith("bounciness", "a number from 0 to 1",
+                    [](T& c, const Json& j, const LoadContext&, std::string& e) {
+                        return readNumber(j, c.bounciness_, 0.f, false, e, 1.f);
+                    });
         t.fieldWith("density", "a number >= 0", [](T& c, const Json& j, const LoadContext&, std::string& e) {
             return readNumber(j, c.density_, 0.f, false, e);
         });

@@ -68,8 +68,11 @@ void ContactEvents::contactData(std::size_t i, b2Contact* c, glm::vec2& point, g
     int n = c->GetManifold()->pointCount;
     b2Vec2 p(0.f, 0.f);
     for (int k = 0; k < n; ++k) p += wm.points[k];
-    if (n > 0) p *= 1.f / float(n);
-    else p = 0.5f * (c->GetFixtureA()->GetBody()->GetWorldCenter() + c->GetFixtureB()->GetBody()->GetWorldCenter());
+    if (n > 0)
+        p *= 1.f / float(n);
+    else
+        p = 0.5f *
+            (c->GetFixtureA()->GetBody()->GetWorldCenter() + c->GetFixtureB()->GetBody()->GetWorldCenter());
     b2Vec2 va = c->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(p);
     b2Vec2 vb = c->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(p);
     bool flipped = Collider::of(c->GetFixtureA()) != t.a;
@@ -170,7 +173,8 @@ void ContactEvents::processChanges() {
             t.entered = false;
             send(i, Kind::Exit);
         }
-        if (touches_[i].used && touches_[i].count == 0 && !touches_[i].entered && !touches_[i].queued) release(i);
+        if (touches_[i].used && touches_[i].count == 0 && !touches_[i].entered && !touches_[i].queued)
+            release(i);
     }
     changes_.clear();
 }
@@ -205,14 +209,14 @@ void ContactEvents::deliverBreaks() {
 
 void ContactEvents::listeners(Collider* c, std::vector<Behaviour*>& out) {
     out.clear();
-    auto add = [&](Entity* e) {
+    auto add = [&](Entity* e, ListenerList& list) {
         if (!e->activeInHierarchy()) return;
-        for (auto& comp : e->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->alive() && b->enabled() && b->started())
-                out.push_back(b);
+        for (const Ref<Behaviour>& r : list.of(*e))
+            if (Behaviour* b = r.get(); b && b->enabled() && b->started()) out.push_back(b);
     };
-    add(c->entity());
-    if (Body* body = c->eventBody(); body && body->entity() != c->entity()) add(body->entity());
+    add(c->entity(), c->listeners[0]);
+    if (Body* body = c->eventBody(); body && body->entity() != c->entity())
+        add(body->entity(), c->listeners[1]);
 }
 
 void ContactEvents::call(const std::vector<Behaviour*>& to, Kind kind, bool trigger, const Collision& col) {
@@ -220,8 +224,10 @@ void ContactEvents::call(const std::vector<Behaviour*>& to, Kind kind, bool trig
         // An earlier handler may have switched this one off or destroyed its entity.
         if (!b->alive() || !b->enabled() || !b->entity()->activeInHierarchy()) continue;
         if (trigger) {
-            if (kind == Kind::Enter) b->onTriggerEnter(*col.otherCollider);
-            else if (kind == Kind::Exit) b->onTriggerExit(*col.otherCollider);
+            if (kind == Kind::Enter)
+                b->onTriggerEnter(*col.otherCollider);
+            else if (kind == Kind::Exit)
+                b->onTriggerExit(*col.otherCollider);
         } else if (kind == Kind::Enter) {
             b->onContactEnter(col);
         } else if (kind == Kind::Stay) {
@@ -241,7 +247,8 @@ void ContactEvents::send(std::size_t i, Kind kind) {
     listeners(b, scratchB_);
     if (scratchA_.empty() && scratchB_.empty()) return;
     glm::vec2 point = touches_[i].point, normal = touches_[i].normal, relative = touches_[i].relative;
-    if (kind == Kind::Stay && touches_[i].contact) contactData(i, touches_[i].contact, point, normal, relative);
+    if (kind == Kind::Stay && touches_[i].contact)
+        contactData(i, touches_[i].contact, point, normal, relative);
     if (kind == Kind::Exit) relative = glm::vec2(0.f);
     Collision forA{sideEntity(b), a, b, relative, point, -normal};
     Collision forB{sideEntity(a), b, a, -relative, point, normal};

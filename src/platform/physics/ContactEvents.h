@@ -50,10 +50,10 @@ private:
         Collider* b = nullptr;
         Ref<Collider> refA, refB;
         std::uint64_t key = 0;
-        int count = 0;          ///< Box2D contacts (or engine overlaps) now touching
+        int count = 0; ///< Box2D contacts (or engine overlaps) now touching
         bool trigger = false;
-        bool entered = false;   ///< enter delivered: an exit is owed
-        bool fresh = false;     ///< entered this step: no stay yet
+        bool entered = false; ///< enter delivered: an exit is owed
+        bool fresh = false;   ///< entered this step: no stay yet
         bool queued = false;
         bool used = false;
         b2Contact* contact = nullptr; ///< one of the touching Box2D contacts, for stay data
@@ -67,7 +67,8 @@ private:
     void deliverBreaks();
     void send(std::size_t i, Kind kind);
     void release(std::size_t i);
-    void contactData(std::size_t i, b2Contact* c, glm::vec2& point, glm::vec2& normal, glm::vec2& relative) const;
+    void contactData(std::size_t i, b2Contact* c, glm::vec2& point, glm::vec2& normal,
+                     glm::vec2& relative) const;
     static void listeners(Collider* c, std::vector<Behaviour*>& out);
     static void call(const std::vector<Behaviour*>& to, Kind kind, bool trigger, const Collision& col);
 

@@ -58,6 +58,8 @@ void DistanceJoint::setMaxDistanceOnly(bool on) {
     applyLength();
 }
 
-float DistanceJoint::currentLength() const { return joint_ ? distanceJoint(joint_)->GetCurrentLength() : 0.f; }
+float DistanceJoint::currentLength() const {
+    return joint_ ? distanceJoint(joint_)->GetCurrentLength() : 0.f;
+}
 
 } // namespace tr

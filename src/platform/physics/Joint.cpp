@@ -93,8 +93,8 @@ void Joint::syncIn() {
         }
         referenceAngle_ = f.b->GetAngle() - f.a->GetAngle();
     }
-    const glm::vec3 wb =
-        b ? b->entity()->transformPoint({connectedAnchor_.x, connectedAnchor_.y, 0.f}) : glm::vec3(connectedAnchor_, 0.f);
+    const glm::vec3 wb = b ? b->entity()->transformPoint({connectedAnchor_.x, connectedAnchor_.y, 0.f})
+                           : glm::vec3(connectedAnchor_, 0.f);
     f.localA = f.a->GetLocalPoint(b2Vec2(wa.x, wa.y));
     f.localB = f.b->GetLocalPoint(b2Vec2(wb.x, wb.y));
     // Box2D counts whole turns: pick the turn of the reference that puts the joint's angle nearest
@@ -122,7 +122,9 @@ glm::vec2 Joint::reactionForce() const {
     return joint_ && world_ ? toGlm(joint_->GetReactionForce(world_->invDt())) : glm::vec2(0.f);
 }
 
-float Joint::reactionTorque() const { return joint_ && world_ ? joint_->GetReactionTorque(world_->invDt()) : 0.f; }
+float Joint::reactionTorque() const {
+    return joint_ && world_ ? joint_->GetReactionTorque(world_->invDt()) : 0.f;
+}
 
 // Settings --------------------------------------------------------------------------------------------
 

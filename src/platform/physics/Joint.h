@@ -91,15 +91,19 @@ protected:
         t.fieldWith("anchor", "[x, y]", [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
             return Codec<glm::vec2>::read(j, c.anchor_, ctx, e);
         });
-        t.fieldWith("connectedAnchor", "[x, y]", [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
-            c.autoConnectedAnchor_ = false;
-            return Codec<glm::vec2>::read(j, c.connectedAnchor_, ctx, e);
-        });
-        t.fieldWith("enableCollision", "true or false", [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
-            return Codec<bool>::read(j, c.enableCollision_, ctx, e);
-        });
+        t.fieldWith("connectedAnchor", "[x, y]",
+                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                        c.autoConnectedAnchor_ = false;
+                        return Codec<glm::vec2>::read(j, c.connectedAnchor_, ctx, e);
+                    });
+        t.fieldWith("enableCollision", "true or false",
+                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                        return Codec<bool>::read(j, c.enableCollision_, ctx, e);
+                    });
         t.fieldWith("breakForce", "a number above 0 or \"infinity\"",
-                    [](T& c, const Json& j, const LoadContext&, std::string& e) { return readLimit(j, c.breakForce_, e); });
+                    [](T& c, const Json& j, const LoadContext&, std::string& e) {
+                        return readLimit(j, c.breakForce_, e);
+                    });
     }
 
     void onAttached() override;
@@ -118,7 +122,7 @@ private:
     void destroyJoint();
 
     PhysicsWorld* world_ = nullptr;
-    bool measured_ = false;     ///< connected anchor and reference angle are known
+    bool measured_ = false;      ///< connected anchor and reference angle are known
     float referenceAngle_ = 0.f; ///< radians, as first measured
     bool broken_ = false;
     std::string warned_;

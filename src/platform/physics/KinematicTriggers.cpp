@@ -45,7 +45,8 @@ struct Finder : b2QueryCallback {
 };
 } // namespace
 
-void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter& filter, ContactEvents& events) {
+void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter& filter,
+                               ContactEvents& events) {
     now_.clear();
     std::vector<std::pair<Collider*, Collider*>> found;
     for (Body* body : bodies) {
@@ -65,8 +66,9 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
     }
     for (auto& [a, b] : found) now_.push_back({pairKey(a->physicsId(), b->physicsId()), a, b});
     std::sort(now_.begin(), now_.end());
-    now_.erase(std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-               now_.end());
+    now_.erase(
+        std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        now_.end());
     // New pairs begin, vanished ones end (both lists are sorted by key).
     std::size_t i = 0, j = 0;
     while (i < now_.size() || j < before_.size()) {

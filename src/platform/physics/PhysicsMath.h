@@ -69,13 +69,15 @@ inline void wakeAround(b2Body* b) {
     struct Waker : b2QueryCallback {
         b2Body* self;
         bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody) f->GetBody()->SetAwake(true);
+            if (f->GetBody() != self && f->GetBody()->GetType() == b2_dynamicBody)
+                f->GetBody()->SetAwake(true);
             return true;
         }
     } waker;
     waker.self = b;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) b->GetWorld()->QueryAABB(&waker, f->GetAABB(i));
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
+            b->GetWorld()->QueryAABB(&waker, f->GetAABB(i));
 }
 
 } // namespace tr::phys

@@ -14,7 +14,9 @@ void readIgnore(PhysicsWorld& world, const Json& list, const LoadContext& ctx) {
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& p = list[i];
-        auto layer = [](const Json& v) { return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31; };
+        auto layer = [](const Json& v) {
+            return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31;
+        };
         if (!p.is_array() || p.size() != 2 || !layer(p[0]) || !layer(p[1])) {
             ctx.error("item " + std::to_string(i) + ": expected a pair of layers 0..31, like [8, 10]");
             continue;
@@ -36,8 +38,10 @@ void readSection(Scene& scene, const Json& j, const LoadContext& at) {
         if (key == "gravity") {
             glm::vec2 g;
             std::string err;
-            if (Codec<glm::vec2>::read(v, g, ctx, err)) world.setGravity(g);
-            else ctx.error("expected [x, y] in m/s^2");
+            if (Codec<glm::vec2>::read(v, g, ctx, err))
+                world.setGravity(g);
+            else
+                ctx.error("expected [x, y] in m/s^2");
         } else if (key == "ignore") {
             readIgnore(world, v, ctx);
         } else {

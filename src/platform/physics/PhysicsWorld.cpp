@@ -84,8 +84,10 @@ public:
 void PhysicsWorld::Settings::setLayerCollision(int a, int b, bool collide) {
     if (!validLayer(a) || !validLayer(b)) return;
     auto set = [&](int x, int y) {
-        if (collide) collides[std::size_t(x)] |= 1u << y;
-        else collides[std::size_t(x)] &= ~(1u << y);
+        if (collide)
+            collides[std::size_t(x)] |= 1u << y;
+        else
+            collides[std::size_t(x)] &= ~(1u << y);
     };
     set(a, b);
     set(b, a);
@@ -169,13 +171,17 @@ void PhysicsWorld::add(Body* b) {
     bodies_.push_back(b);
     sortBodies_ = true;
 }
-void PhysicsWorld::remove(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsWorld::remove(Body* b) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+}
 void PhysicsWorld::add(Collider* c) { colliders_.push_back(c); }
 void PhysicsWorld::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
 }
 void PhysicsWorld::add(Joint* j) { joints_.push_back(j); }
-void PhysicsWorld::remove(Joint* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
+void PhysicsWorld::remove(Joint* j) {
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+}
 
 b2Body* PhysicsWorld::groundBody() {
     if (!ground_) {
@@ -205,7 +211,8 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(glm::vec2 center, float radiu
     return std::move(q.out);
 }
 
-std::vector<Collider*> PhysicsWorld::pointQuery(glm::vec2 point, std::uint32_t layerMask, bool includeTriggers) {
+std::vector<Collider*> PhysicsWorld::pointQuery(glm::vec2 point, std::uint32_t layerMask,
+                                                bool includeTriggers) {
     if (!phys::finite(point)) return {};
     OverlapQuery q;
     q.point = toB2(point);
@@ -257,7 +264,8 @@ void PhysicsWorld::step(float dt) {
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     // 3. Poses back to the entities, parents before children (a child's local pose is relative).
     if (sortBodies_) {
-        std::stable_sort(bodies_.begin(), bodies_.end(), [](Body* a, Body* b) { return a->depth() < b->depth(); });
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](Body* a, Body* b) { return a->depth() < b->depth(); });
         sortBodies_ = false;
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->syncOut();

@@ -36,7 +36,8 @@ std::string checkPolygon(std::vector<glm::vec2>& p) {
             if (glm::length(p[i] - p[j]) <= minD)
                 return "points " + num(i) + " and " + num(j) + " are the same point (closer than 5 mm)";
     float area2 = twiceSignedArea(p);
-    if (!(std::abs(area2) * 0.5f > minPolygonArea())) return "the polygon has no area (its points lie on a line)";
+    if (!(std::abs(area2) * 0.5f > minPolygonArea()))
+        return "the polygon has no area (its points lie on a line)";
     if (area2 < 0) std::reverse(p.begin(), p.end());
     // Convex and simple: every corner turns left, and the turns add up to one full turn (a star
     // whose corners all turn left goes round twice).
@@ -56,7 +57,8 @@ std::string checkPolygon(std::vector<glm::vec2>& p) {
 
 std::string checkChain(const std::vector<glm::vec2>& p, bool loop) {
     const std::size_t n = p.size();
-    if (n < (loop ? 3u : 2u)) return loop ? "a loop needs at least 3 points" : "an edge needs at least 2 points";
+    if (n < (loop ? 3u : 2u))
+        return loop ? "a loop needs at least 3 points" : "an edge needs at least 2 points";
     for (std::size_t i = 0; i < n; ++i)
         if (!phys::finite(p[i])) return "point " + num(i) + " is not a finite number";
     const float minD = minPointDistance();

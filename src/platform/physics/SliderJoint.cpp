@@ -22,9 +22,10 @@ void SliderJoint::describe(TypeBuilder<SliderJoint>& t) {
                 });
     t.field("useMotor", &SliderJoint::useMotor_);
     t.field("motorSpeed", &SliderJoint::motorSpeed_);
-    t.fieldWith("maxMotorForce", "a number >= 0", [](SliderJoint& s, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, s.maxMotorForce_, 0.f, false, e);
-    });
+    t.fieldWith("maxMotorForce", "a number >= 0",
+                [](SliderJoint& s, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, s.maxMotorForce_, 0.f, false, e);
+                });
 }
 TR_REGISTER(SliderJoint)
 
@@ -86,7 +87,9 @@ void SliderJoint::setMaxMotorForce(float f) {
     if (joint_) prismatic(joint_)->SetMaxMotorForce(f);
 }
 
-float SliderJoint::jointTranslation() const { return joint_ ? prismatic(joint_)->GetJointTranslation() : 0.f; }
+float SliderJoint::jointTranslation() const {
+    return joint_ ? prismatic(joint_)->GetJointTranslation() : 0.f;
+}
 float SliderJoint::jointSpeed() const { return joint_ ? prismatic(joint_)->GetJointSpeed() : 0.f; }
 
 } // namespace tr

@@ -16,17 +16,20 @@ b2WheelJoint* wheel(b2Joint* j) { return static_cast<b2WheelJoint*>(j); }
 void WheelJoint::describe(TypeBuilder<WheelJoint>& t) {
     describeCommon(t);
     t.field("axis", &WheelJoint::axis_);
-    t.fieldWith("frequency", "a number of hertz above 0", [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, w.frequency_, 0.f, true, e);
-    });
-    t.fieldWith("dampingRatio", "a number >= 0", [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, w.dampingRatio_, 0.f, false, e);
-    });
+    t.fieldWith("frequency", "a number of hertz above 0",
+                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, w.frequency_, 0.f, true, e);
+                });
+    t.fieldWith("dampingRatio", "a number >= 0",
+                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, w.dampingRatio_, 0.f, false, e);
+                });
     t.field("useMotor", &WheelJoint::useMotor_);
     t.field("motorSpeed", &WheelJoint::motorSpeed_);
-    t.fieldWith("maxMotorTorque", "a number >= 0", [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, w.maxMotorTorque_, 0.f, false, e);
-    });
+    t.fieldWith("maxMotorTorque", "a number >= 0",
+                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, w.maxMotorTorque_, 0.f, false, e);
+                });
 }
 TR_REGISTER(WheelJoint)
 
@@ -79,7 +82,9 @@ void WheelJoint::setMaxMotorTorque(float t) {
     if (joint_) wheel(joint_)->SetMaxMotorTorque(t);
 }
 
-float WheelJoint::jointSpeed() const { return joint_ ? wheel(joint_)->GetJointAngularSpeed() * kRadToDeg : 0.f; }
+float WheelJoint::jointSpeed() const {
+    return joint_ ? wheel(joint_)->GetJointAngularSpeed() * kRadToDeg : 0.f;
+}
 float WheelJoint::jointTranslation() const { return joint_ ? wheel(joint_)->GetJointTranslation() : 0.f; }
 
 } // namespace tr

@@ -58,7 +58,8 @@ TEST_F(BodyTest, GravityScaleAndFrozenRotation) {
     EXPECT_NEAR(normal->velocity().y, -9.81f * 0.5f, 1e-2f);
 
     // An off-centre push spins a body unless its rotation is frozen.
-    for (Body* b : {frozen, spinning}) b->addImpulseAtPosition({0.f, 3.f}, b->position() + glm::vec2(0.5f, 0.f));
+    for (Body* b : {frozen, spinning})
+        b->addImpulseAtPosition({0.f, 3.f}, b->position() + glm::vec2(0.5f, 0.f));
     step(10);
     EXPECT_FLOAT_EQ(frozen->angularVelocity(), 0.f);
     EXPECT_FLOAT_EQ(frozen->angle(), 0.f);
@@ -129,8 +130,10 @@ TEST_F(BodyTest, KinematicPlatformCarriesWhatStandsOnIt) {
     platform->add<StepHook>()->fn = [&] {
         ++steps;
         glm::vec3 p = platform->position();
-        if (steps <= 50) platform->setPosition(p + glm::vec3(kDt * 1.f, 0, 0));
-        else if (steps <= 100) platform->setPosition(p + glm::vec3(0, kDt * 0.5f, 0));
+        if (steps <= 50)
+            platform->setPosition(p + glm::vec3(kDt * 1.f, 0, 0));
+        else if (steps <= 100)
+            platform->setPosition(p + glm::vec3(0, kDt * 0.5f, 0));
     };
     step(101);
     EXPECT_NEAR(platform->position().x, 1.f, 1e-3f);
@@ -165,7 +168,8 @@ TEST_F(BodyTest, StaticBodiesFollowTheirEntityAndParents) {
     step(25);
     EXPECT_LT(cart->position().y, 4.f);
     // It follows at the start of each step, so it trails its parent by one step's fall.
-    EXPECT_NEAR(body(hook)->position().y, cart->position().y - 1.f, std::abs(body(cart)->velocity().y) * kDt + 1e-4f);
+    EXPECT_NEAR(body(hook)->position().y, cart->position().y - 1.f,
+                std::abs(body(cart)->velocity().y) * kDt + 1e-4f);
     EXPECT_NEAR(hook->position().y, cart->position().y - 1.f, 1e-4f);
 }
 

@@ -39,7 +39,8 @@ DataErrors buildLevel(const std::string& sceneJson) {
 TEST_P(BadShapeFile, IsADataErrorNamingFileEntityAndField) {
     const BadData& d = GetParam();
     DataErrors errors = buildLevel(std::string(R"({"entities": [{"name": "Rig", "children": [{"name": "Part",
-        "components": [{"type": "Body"}, )") + d.component + "]}]}]}");
+        "components": [{"type": "Body"}, )") +
+                                   d.component + "]}]}]}");
     ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "no error" : errors[0].text());
     EXPECT_EQ(errors[0].file, "scenes/Level.json");
     EXPECT_EQ(errors[0].place, std::string("Rig/Part, field ") + d.field);
@@ -49,15 +50,19 @@ TEST_P(BadShapeFile, IsADataErrorNamingFileEntityAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadShapeFile,
     ::testing::Values(
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[2,0],[2,2],[1,0.5],[0,2]]})", "PolygonCollider.points",
-                "concave at point 3"},
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[3,0],[0,1],[1,2]]})", "PolygonCollider.points", "concave"},
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0]]})", "PolygonCollider.points", "3 to 8 points, not 2"},
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[2,0.5],[2.5,1],[2.5,2],[2,3],[1,3.5],[0,3.5],[-1,2]]})",
-                "PolygonCollider.points", "not 9"},
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[1,0.001],[0,1]]})", "PolygonCollider.points",
-                "points 1 and 2 are the same point"},
-        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[2,0]]})", "PolygonCollider.points", "no area"},
+        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[2,0],[2,2],[1,0.5],[0,2]]})",
+                "PolygonCollider.points", "concave at point 3"},
+        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[3,0],[0,1],[1,2]]})",
+                "PolygonCollider.points", "concave"},
+        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0]]})", "PolygonCollider.points",
+                "3 to 8 points, not 2"},
+        BadData{
+            R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[2,0.5],[2.5,1],[2.5,2],[2,3],[1,3.5],[0,3.5],[-1,2]]})",
+            "PolygonCollider.points", "not 9"},
+        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[1,0.001],[0,1]]})",
+                "PolygonCollider.points", "points 1 and 2 are the same point"},
+        BadData{R"({"type": "PolygonCollider", "points": [[0,0],[1,0],[2,0]]})", "PolygonCollider.points",
+                "no area"},
         BadData{R"({"type": "BoxCollider", "size": [0, 1]})", "BoxCollider.size", "above 0"},
         BadData{R"({"type": "CircleCollider", "radius": -1})", "CircleCollider.radius", "above 0"},
         BadData{R"({"type": "CircleCollider", "bounciness": 2})", "CircleCollider.bounciness", "at most 1"},
@@ -66,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"type": "EdgeCollider", "loop": true, "points": [[0,0],[1,0]]})", "EdgeCollider.points",
                 "a loop needs at least 3 points"},
         BadData{R"({"type": "BoxCollider", "density": "heavy"})", "BoxCollider.density", "a number >= 0"},
-        BadData{R"({"type": "HingeJoint", "lowerAngle": 10, "upperAngle": -10})", "HingeJoint.upperAngle", "at least 10"},
+        BadData{R"({"type": "HingeJoint", "lowerAngle": 10, "upperAngle": -10})", "HingeJoint.upperAngle",
+                "at least 10"},
         BadData{R"({"type": "WheelJoint", "frequency": 0})", "WheelJoint.frequency", "above 0"}));
 
 TEST(PhysicsSectionFile, ReadsGravityAndIgnoredPairsAndNamesBadOnes) {
@@ -90,7 +96,8 @@ TEST(PhysicsSectionFile, ReadsGravityAndIgnoredPairsAndNamesBadOnes) {
     ASSERT_EQ(errors.size(), 3u);
     std::set<std::string> places;
     for (auto& e : errors) places.insert(e.place);
-    EXPECT_EQ(places, (std::set<std::string>{"physics, field gravity", "physics, field ignore", "physics, field wind"}));
+    EXPECT_EQ(places, (std::set<std::string>{"physics, field gravity", "physics, field ignore",
+                                             "physics, field wind"}));
 }
 
 TEST_F(ColliderTest, BadShapeBuiltByCodeWarnsOnceAndCollidesWithNothing) {
@@ -150,8 +157,10 @@ TEST_F(ColliderTest, EdgeChainsAreSolidOnTheRightOfTheirDirection) {
         body(thrown)->setGravityScale(0.f);
         body(thrown)->setVelocity({0, 6});
         step(100);
-        EXPECT_EQ(dropped->position().y > -0.5f, s.stopsFromAbove) << s.name << ": dropped to " << dropped->position().y;
-        EXPECT_EQ(thrown->position().y < 0.f, s.stopsFromBelow) << s.name << ": thrown to " << thrown->position().y;
+        EXPECT_EQ(dropped->position().y > -0.5f, s.stopsFromAbove)
+            << s.name << ": dropped to " << dropped->position().y;
+        EXPECT_EQ(thrown->position().y < 0.f, s.stopsFromBelow)
+            << s.name << ": thrown to " << thrown->position().y;
     }
 }
 

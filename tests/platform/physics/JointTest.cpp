@@ -174,7 +174,8 @@ TEST_F(JointTest, BodiesGoingAwayLeaveNoJointBehind) {
     step(10);
     arm->setActive(true);
     step(20);
-    EXPECT_LT(glm::distance(xy(arm->transformPoint({-0.5f, 0.f, 0.f})), xy(torso->transformPoint({0.5f, 0.f, 0.f}))),
+    EXPECT_LT(glm::distance(xy(arm->transformPoint({-0.5f, 0.f, 0.f})),
+                            xy(torso->transformPoint({0.5f, 0.f, 0.f}))),
               0.02f);
 
     arm->destroy();
@@ -188,7 +189,9 @@ TEST_F(JointTest, BodiesGoingAwayLeaveNoJointBehind) {
     again->setGravityScale(0.f);
     EXPECT_EQ(warnings("Leg: HingeJoint lost its connected body"), 1) << "its Ref went with the old body";
     hip->setConnectedBody(again);
-    auto gap = [&] { return glm::distance(xy(leg->transformPoint({0.f, 0.5f, 0.f})), xy(torso->position())); };
+    auto gap = [&] {
+        return glm::distance(xy(leg->transformPoint({0.f, 0.5f, 0.f})), xy(torso->position()));
+    };
     step();
     EXPECT_TRUE(hip->connected());
     const float held = gap();

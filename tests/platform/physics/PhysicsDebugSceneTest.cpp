@@ -36,14 +36,15 @@ TEST(PhysicsDebugScene, LoadsAndRuns) {
 
         EXPECT_EQ(Log::get().count("trigger enter Dropper"), 1);
         EXPECT_EQ(Log::get().count("trigger exit Dropper"), 1);
-        EXPECT_NEAR(scene.find("Dropper")->position().y, -3.f + 0.25f, 0.05f) << "on the ground below the zone";
+        EXPECT_NEAR(scene.find("Dropper")->position().y, -3.f + 0.25f, 0.05f)
+            << "on the ground below the zone";
         EXPECT_NEAR(scene.find("Boxes/Box3")->position().y, 2.4f, 0.05f) << "the stack still stands";
         Entity* weight = scene.find("Chain/Weight");
         EXPECT_LT(weight->position().y, 6.f - 2.f) << "the chain hangs down";
         EXPECT_TRUE(weight->get<HingeJoint>()->connected());
-        EXPECT_GT(scene.find("Cart/Chassis")->position().x, cartStart + 5.f) << "the cart rolled down the slope";
-        for (auto& line : Log::get().captured())
-            EXPECT_EQ(line.find("physics:"), std::string::npos) << line;
+        EXPECT_GT(scene.find("Cart/Chassis")->position().x, cartStart + 5.f)
+            << "the cart rolled down the slope";
+        for (auto& line : Log::get().captured()) EXPECT_EQ(line.find("physics:"), std::string::npos) << line;
     }
     Log::get().setCapture(false);
     Log::get().setSink(previous);

@@ -97,8 +97,8 @@ struct PhysicsTest : ::testing::Test {
         return e;
     }
     /// A box with a Body of the given type (none: a standalone static collider).
-    Entity* box(const std::string& name, glm::vec2 pos, glm::vec2 size = {1, 1}, const BodyType* type = &kDynamic,
-                Entity* parent = nullptr) {
+    Entity* box(const std::string& name, glm::vec2 pos, glm::vec2 size = {1, 1},
+                const BodyType* type = &kDynamic, Entity* parent = nullptr) {
         Entity* e = entity(name, pos, parent);
         if (type) e->add<Body>()->setType(*type);
         e->add<BoxCollider>()->setSize(size);
