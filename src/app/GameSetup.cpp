@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/HotKeys.h"
+#include "platform/render/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/WindowEvents.h"
-#include "platform/render/PointerRouter.h"
 
 namespace tr {
 
@@ -33,6 +34,14 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
         w.fullscreen = options.windowMode == WindowMode::Fullscreen;
         std::string error;
         canvas_ = Canvas::createWindow(w, &error);
+        // Without a display SDL still "opens" a window on its offscreen or dummy driver, which
+        // nobody would see.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (canvas_ && driver &&
+            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+            canvas_.reset();
+            error = "no display";
+        }
         if (!canvas_) {
             std::fprintf(stderr, "trapride: cannot open a window (%s); running headless\n", error.c_str());
             headless_ = true;
@@ -98,7 +107,8 @@ void GameSetup::paceWindowFrame(double frameStart) {
     // With vertical sync the present waits for the display; without it, keep to about 60 frames a
     // second instead of spinning a core.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(canvas_->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) return;
+    if (SDL_GetRendererInfo(canvas_->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
+        return;
     const double left = 1.0 / 60.0 - (seconds() - frameStart);
     if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
 }

@@ -19,7 +19,8 @@ std::string number(double v) {
 } // namespace
 
 void AdsManager::describe(TypeBuilder<AdsManager>& t) {
-    t.handler("ShowDefaultAd", &AdsManager::ShowDefaultAd).handler("ShowRewardedAd", &AdsManager::ShowRewardedAd);
+    t.handler("ShowDefaultAd", &AdsManager::ShowDefaultAd)
+        .handler("ShowRewardedAd", &AdsManager::ShowRewardedAd);
 }
 TR_REGISTER(AdsManager)
 
@@ -49,8 +50,10 @@ void AdsManager::ShowDefaultAd() {
     if (now - lastTime_Popup < cons.TimeToShowAds) return;
     lastTime_Popup = float(now);
     AdService& ads = Services::ads();
-    if (ads.isReady()) ads.show();
-    else Log::get().info("Ads not ready for default placement");
+    if (ads.isReady())
+        ads.show();
+    else
+        Log::get().info("Ads not ready for default placement");
 }
 
 void AdsManager::ShowRewardedAd() {
@@ -71,11 +74,17 @@ void AdsManager::HandleShowResult(AdResult result) {
     switch (result) {
     case AdResult::Finished:
         Log::get().info("The ad was successfully shown.");
-        if (auto* revive = Revive_Manager::instance.get()) revive->ProgressRevive_After_ViewAds();
-        else Log::get().warn("AdsManager: no revive manager to hand the finished video to");
+        if (auto* revive = Revive_Manager::instance.get())
+            revive->ProgressRevive_After_ViewAds();
+        else
+            Log::get().warn("AdsManager: no revive manager to hand the finished video to");
         break;
-    case AdResult::Skipped: Log::get().info("The ad was skipped before reaching the end."); break;
-    case AdResult::Failed: Log::get().error("The ad failed to be shown."); break;
+    case AdResult::Skipped:
+        Log::get().info("The ad was skipped before reaching the end.");
+        break;
+    case AdResult::Failed:
+        Log::get().error("The ad failed to be shown.");
+        break;
     }
 }
 

@@ -25,8 +25,10 @@ void CameraFollow1::onCreated() { instance = this; }
 void CameraFollow1::onStart() {
     offset_old = offset;
     offsetx_old = offsetx;
-    if (target) targetName = target->name();
-    else Log::get().warn("CameraFollow1: no target to follow");
+    if (target)
+        targetName = target->name();
+    else
+        Log::get().warn("CameraFollow1: no target to follow");
 }
 
 void CameraFollow1::onLateFrame() {

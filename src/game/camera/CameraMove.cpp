@@ -17,8 +17,10 @@ void CameraMove::describe(TypeBuilder<CameraMove>& t) {
 TR_REGISTER(CameraMove)
 
 void CameraMove::onStart() {
-    if (Camera* cam = Camera::main(engineRef())) CamTrans = cam->entity();
-    else Log::get().warn("CameraMove: no main camera to pan");
+    if (Camera* cam = Camera::main(engineRef()))
+        CamTrans = cam->entity();
+    else
+        Log::get().warn("CameraMove: no main camera to pan");
 }
 
 void CameraMove::onTriggerEnter(Collider& other) {

@@ -45,7 +45,9 @@ Routine FadingSplashScreen::LoadLevelAsync() {
     async = engineRef().loadSceneAsync(next);
     if (!async) co_return;
     async->allowSceneActivation = false;
-    co_await waitUntil([load = async] { return load->isDone(); });
+    // Named, not a temporary: GCC 12 destroys a capturing lambda temporary twice inside co_await.
+    auto loaded = waitUntil([load = async] { return load->isDone(); });
+    co_await loaded;
 }
 
 // Both fades step once per drawn frame, the first step at once, so the first frame already shows
@@ -73,8 +75,10 @@ Routine FadingSplashScreen::SymbolFadeFromAlpha() {
 
 Routine FadingSplashScreen::StartGame() {
     co_await wait(minWaitTimeBeforeChangeScene);
-    if (async) async->allowSceneActivation = true;
-    else engineRef().loadScene(1); // the background load could not start: switch the plain way
+    if (async)
+        async->allowSceneActivation = true;
+    else
+        engineRef().loadScene(1); // the background load could not start: switch the plain way
 }
 
 } // namespace tr

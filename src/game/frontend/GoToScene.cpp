@@ -1,6 +1,5 @@
 #include "game/frontend/GoToScene.h"
 
-
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/GlobalValue.h"
@@ -15,8 +14,20 @@ constexpr float kLoadDelay = 0.3f;
 const char* const kMenuScene = "Menu";
 
 void buttonSound() {
-    if (auto* sounds = SoundManager::instance.get()) sounds->soundButton();
-    else Log::get().warn("GoToScene: no sound manager");
+    if (auto* sounds = SoundManager::instance.get())
+        sounds->soundButton();
+    else
+        Log::get().warn("GoToScene: no sound manager");
+}
+
+/// Reads the digits at `pos` as a number of 1 or more; false when there are none.
+bool readNumber(const std::string& s, std::size_t& pos, int& out) {
+    const std::size_t start = pos;
+    long value = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 6)
+        value = value * 10 + (s[pos++] - '0');
+    out = int(value);
+    return pos > start && value >= 1;
 }
 } // namespace
 
@@ -29,17 +40,6 @@ void GoToScene::describe(TypeBuilder<GoToScene>& t) {
         .handler("OnClick_HideBanner", &GoToScene::OnClick_HideBanner);
 }
 TR_REGISTER(GoToScene)
-
-namespace {
-/// Reads the digits at `pos` as a number of 1 or more; false when there are none.
-bool readNumber(const std::string& s, std::size_t& pos, int& out) {
-    const std::size_t start = pos;
-    long value = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 6) value = value * 10 + (s[pos++] - '0');
-    out = int(value);
-    return pos > start && value >= 1;
-}
-} // namespace
 
 bool GoToScene::levelOfScene(const std::string& sceneName, int& world, int& level) {
     static const std::string kWorld = "World", kLevel = "_Level";
@@ -82,7 +82,8 @@ void GoToScene::OnClick_NextScene() {
     Engine& engine = engineRef();
     engine.setTimeScale(1.f);
     const std::string current = scene()->name();
-    const std::string next = engine.sceneNameAt(engine.buildIndexOf(current) + 1);
+    const int index = engine.buildIndexOf(current);
+    const std::string next = index < 0 ? std::string() : engine.sceneNameAt(index + 1);
     int world = 0, level = 0, nextWorld = 0, nextLevel = 0;
     const bool inLevel = levelOfScene(current, world, level);
     if (!next.empty() && levelOfScene(next, nextWorld, nextLevel) && (!inLevel || nextWorld == world)) {
@@ -101,8 +102,10 @@ void GoToScene::OnClick_NextScene() {
 
 void GoToScene::OnClick_ShowPopup() {
     Log::get().info("OnClick_ShowPopup");
-    if (auto* ads = AdsManager::instance.get()) ads->ShowDefaultAd();
-    else Log::get().warn("GoToScene: no ads manager for the interstitial");
+    if (auto* ads = AdsManager::instance.get())
+        ads->ShowDefaultAd();
+    else
+        Log::get().warn("GoToScene: no ads manager for the interstitial");
 }
 
 } // namespace tr

@@ -24,8 +24,10 @@ void Level::onStart() {
     highestLevel = storedProgress(world);
     // A button whose level is not in this build yet stays locked: pressing it could load nothing.
     const bool open = highestLevel >= level && engineRef().buildIndexOf(levelName) >= 0;
-    if (Locked) Locked->setActive(!open);
-    else Log::get().warn("Level " + levelName + ": no lock mark");
+    if (Locked)
+        Locked->setActive(!open);
+    else
+        Log::get().warn("Level " + levelName + ": no lock mark");
     if (!open)
         if (auto* button = entity()->get<Button>()) button->setInteractable(false);
 }
@@ -33,8 +35,10 @@ void Level::onStart() {
 void Level::OnClick_Loadlevel() {
     GlobalValue::levelPlaying = level;
     GlobalValue::worldPlaying = world;
-    if (auto* menu = MenuSelectManager::instance.get()) menu->OnClick_Show_Loading();
-    else Log::get().warn("Level " + levelName + ": no menu-select manager to show the loading panel");
+    if (auto* menu = MenuSelectManager::instance.get())
+        menu->OnClick_Show_Loading();
+    else
+        Log::get().warn("Level " + levelName + ": no menu-select manager to show the loading panel");
     engineRef().loadScene(levelName);
 }
 

@@ -14,13 +14,17 @@ namespace {
 constexpr int unlockedProgress = 15;
 
 void setShown(const Ref<Entity>& panel, bool on, const char* name) {
-    if (panel) panel->setActive(on);
-    else Log::get().warn(std::string("MenuSelectManager: no ") + name);
+    if (panel)
+        panel->setActive(on);
+    else
+        Log::get().warn(std::string("MenuSelectManager: no ") + name);
 }
 
 void buttonSound() {
-    if (auto* sounds = SoundManager::instance.get()) sounds->soundButton();
-    else Log::get().warn("MenuSelectManager: no sound manager for the button sound");
+    if (auto* sounds = SoundManager::instance.get())
+        sounds->soundButton();
+    else
+        Log::get().warn("MenuSelectManager: no sound manager for the button sound");
 }
 } // namespace
 
@@ -49,8 +53,10 @@ void MenuSelectManager::onStart() {
 
 Routine MenuSelectManager::Delay_Start(float seconds) {
     co_await wait(seconds);
-    if (auto* ads = AdsManager::instance.get()) ads->ShowDefaultAd();
-    else Log::get().warn("MenuSelectManager: no ads manager to ask for an interstitial");
+    if (auto* ads = AdsManager::instance.get())
+        ads->ShowDefaultAd();
+    else
+        Log::get().warn("MenuSelectManager: no ads manager to ask for an interstitial");
 }
 
 void MenuSelectManager::OnClick_Play() {

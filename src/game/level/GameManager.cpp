@@ -31,7 +31,8 @@ std::string progressKey() { return "World" + std::to_string(GlobalValue::worldPl
 
 const Template* loadEffect(Engine& engine, const char* name) {
     const Template* t = engine.loadTemplate(name);
-    if (!t) Log::get().warn(std::string("GameManager: no template ") + name + "; blood bursts will not show it");
+    if (!t)
+        Log::get().warn(std::string("GameManager: no template ") + name + "; blood bursts will not show it");
     return t;
 }
 
@@ -64,8 +65,10 @@ void GameManager::onCreated() {
 void GameManager::onStart() {
     Engine& engine = engineRef();
     if (!AdsManager::instance) {
-        if (const Template* ads = engine.loadTemplate("AdsControl")) engine.instantiate(ads, {0.f, 0.f, 0.f});
-        else Log::get().warn("GameManager: no template AdsControl; no ads in this run");
+        if (const Template* ads = engine.loadTemplate("AdsControl"))
+            engine.instantiate(ads, {0.f, 0.f, 0.f});
+        else
+            Log::get().warn("GameManager: no template AdsControl; no ads in this run");
     }
 
     auto& physics = scene()->ext<PhysicsWorld>();
@@ -82,11 +85,15 @@ void GameManager::Victory() {
     isVictory = true;
     // Only the Segway rider needs stopping; the other riders read the flags themselves.
     if (auto* rider = PlayerController::instance.get()) rider->keyOff();
-    if (auto* navigator = GoToScene::instance.get()) navigator->OnClick_ShowPopup();
-    else Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
+    if (auto* navigator = GoToScene::instance.get())
+        navigator->OnClick_ShowPopup();
+    else
+        Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
     Unlock_Level_When_victory();
-    if (auto* menu = MenuManager::instance.get()) startRoutine(menu->Victory_Show(kVictoryPanelDelay));
-    else Log::get().warn("GameManager: no menu manager to show the victory panel");
+    if (auto* menu = MenuManager::instance.get())
+        startRoutine(menu->Victory_Show(kVictoryPanelDelay));
+    else
+        Log::get().warn("GameManager: no menu manager to show the victory panel");
 }
 
 void GameManager::Unlock_Level_When_victory() {
@@ -98,8 +105,10 @@ void GameManager::Gameover() {
     if (auto* rider = PlayerController::instance.get()) rider->keyOff();
     Log::get().info("Gameover");
     isGameOver = true;
-    if (auto* follow = CameraFollow1::instance.get()) startRoutine(follow->Delay_Disable_Follow());
-    else Log::get().warn("GameManager: no camera follower to bring to rest");
+    if (auto* follow = CameraFollow1::instance.get())
+        startRoutine(follow->Delay_Disable_Follow());
+    else
+        Log::get().warn("GameManager: no camera follower to bring to rest");
     engineRef().setTimeScale(1.f);
     if (auto* revive = Revive_Manager::instance.get()) {
         revive->GameOver();
@@ -113,8 +122,10 @@ void GameManager::Gameover() {
 void GameManager::Gameover_No_Revive() {
     // A part that slid into the finish during the revive offer won the level: no loss to show.
     if (isVictory) return;
-    if (auto* navigator = GoToScene::instance.get()) navigator->OnClick_ShowPopup();
-    else Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
+    if (auto* navigator = GoToScene::instance.get())
+        navigator->OnClick_ShowPopup();
+    else
+        Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
     startRoutine(Delay_Gameover(GlobalValue::isBlood ? kLossPanelDelayBlood : kLossPanelDelayNoBlood));
 }
 
@@ -122,8 +133,10 @@ Routine GameManager::Delay_Gameover(float seconds) {
     co_await wait(seconds);
     if (isVictory) co_return;
     if (!GlobalValue::isBlood) Audio::get().setListenerPaused(true);
-    if (auto* menu = MenuManager::instance.get()) menu->OnClick_Show_Hide_Panel_Pause(true);
-    else Log::get().warn("GameManager: no menu manager to show the loss panel");
+    if (auto* menu = MenuManager::instance.get())
+        menu->OnClick_Show_Hide_Panel_Pause(true);
+    else
+        Log::get().warn("GameManager: no menu manager to show the loss panel");
 }
 
 void GameManager::ShowBlood_Created(glm::vec3 position) {

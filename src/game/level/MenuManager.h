@@ -7,6 +7,7 @@
 namespace tr {
 
 class Animator;
+class UiText;
 
 class MenuManager : public Behaviour {
     TR_COMPONENT_TYPE(MenuManager)
@@ -20,6 +21,11 @@ public:
     Ref<Entity> Panel_Control;
     Ref<Entity> Panel_UI;
     Ref<Entity> Panel_Pause;
+    /// Optional parts of the pause panel that tell a loss from a pause: the title reads "Game over",
+    /// the resume button gives its place to a message.
+    Ref<UiText> txtPause_Title;
+    Ref<Entity> btnResume;
+    Ref<Entity> objLoss_Message;
 
     void onCreated() override;
 
@@ -27,6 +33,10 @@ public:
     void OnClick_Show_Hide_Panel_Pause(bool isShow);
     /// After `seconds` of game time: victory sound, interface and controls away, victory panel in.
     Routine Victory_Show(float seconds);
+
+private:
+    /// Tells a pause from a loss on the shared panel.
+    void dressPausePanel();
 };
 
 } // namespace tr

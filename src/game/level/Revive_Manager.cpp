@@ -1,5 +1,7 @@
 #include "game/level/Revive_Manager.h"
 
+#include <cstdio>
+
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
@@ -15,9 +17,17 @@ namespace {
 constexpr int markerLayer = 11;
 constexpr float markerLeftOfCentre = 4.f;
 
+std::string place(glm::vec3 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f %.2f", double(p.x), double(p.y));
+    return buf;
+}
+
 void setShown(const Ref<Entity>& e, bool on, const char* what) {
-    if (e) e->setActive(on);
-    else Log::get().warn(std::string("Revive_Manager: no ") + what);
+    if (e)
+        e->setActive(on);
+    else
+        Log::get().warn(std::string("Revive_Manager: no ") + what);
 }
 } // namespace
 
@@ -63,15 +73,19 @@ Routine Revive_Manager::Start_Count(float seconds) {
     // The offer may have been declined or taken since the last tick: then the count has no say.
     if (state_ != State::Offering) co_return;
     --Count;
-    if (txtCount) txtCount->setText(std::to_string(Count));
-    else Log::get().warn("Revive_Manager: no countdown text");
+    if (txtCount)
+        txtCount->setText(std::to_string(Count));
+    else
+        Log::get().warn("Revive_Manager: no countdown text");
     if (Count <= 0) btnNo_Revive();
     if (txtCount && txtCount->entity()->activeInHierarchy()) startRoutine(Start_Count(1.f));
 }
 
 void Revive_Manager::btnRevive() {
-    if (auto* ads = AdsManager::instance.get()) ads->ShowRewardedAd();
-    else Log::get().warn("Revive_Manager: no ads manager to show the rewarded video");
+    if (auto* ads = AdsManager::instance.get())
+        ads->ShowRewardedAd();
+    else
+        Log::get().warn("Revive_Manager: no ads manager to show the rewarded video");
 }
 
 void Revive_Manager::btnNo_Revive() {
@@ -79,8 +93,10 @@ void Revive_Manager::btnNo_Revive() {
     if (state_ == State::Lost) return;
     state_ = State::Lost;
     setShown(myCanvas, false, "myCanvas");
-    if (auto* gm = GameManager::instance.get()) gm->Gameover_No_Revive();
-    else Log::get().warn("Revive_Manager: no game manager to show the loss");
+    if (auto* gm = GameManager::instance.get())
+        gm->Gameover_No_Revive();
+    else
+        Log::get().warn("Revive_Manager: no game manager to show the loss");
 }
 
 void Revive_Manager::ProgressRevive_After_ViewAds() {
@@ -107,6 +123,7 @@ void Revive_Manager::ProgressRevive_After_ViewAds() {
         Log::get().warn("Revive_Manager: no main camera to place the marker by");
     }
     revivePos->setActive(true);
+    Log::get().info("revive marker at " + place(revivePos->position()));
 }
 
 void Revive_Manager::btnReady_Revive() {
@@ -122,16 +139,23 @@ void Revive_Manager::btnReady_Revive() {
         return;
     }
     if (Entity* dead = engineRef().findWithTag("Player")) dead->destroy();
-    if (Entity* severed = engineRef().findWithTag("Finish")) GameManager::Disable_All_Scripts_On_Child(severed);
-    else Log::get().warn("Revive_Manager: no container of severed parts tagged Finish");
+    if (Entity* severed = engineRef().findWithTag("Finish"))
+        GameManager::Disable_All_Scripts_On_Child(severed);
+    else
+        Log::get().warn("Revive_Manager: no container of severed parts tagged Finish");
     const glm::vec3 at = revivePos->position();
     revivePos->setActive(false);
     PlayerObj = engineRef().instantiate(rider, at);
+    Log::get().info("revived " + PlayerName + " at " + place(at));
     state_ = State::Revived;
-    if (auto* gm = GameManager::instance.get()) gm->isGameOver = false;
-    else Log::get().warn("Revive_Manager: no game manager to clear the game over");
-    if (auto* follow = CameraFollow1::instance.get()) follow->Reset_Camera();
-    else Log::get().warn("Revive_Manager: no camera follower to pick up the new rider");
+    if (auto* gm = GameManager::instance.get())
+        gm->isGameOver = false;
+    else
+        Log::get().warn("Revive_Manager: no game manager to clear the game over");
+    if (auto* follow = CameraFollow1::instance.get())
+        follow->Reset_Camera();
+    else
+        Log::get().warn("Revive_Manager: no camera follower to pick up the new rider");
 }
 
 } // namespace tr

@@ -16,8 +16,10 @@ TR_REGISTER(Victory_Trigger)
 
 void Victory_Trigger::onTriggerEnter(Collider& other) {
     if (!other.entity() || other.entity()->layer() != kRiderLayer) return;
-    if (auto* gm = GameManager::instance.get()) gm->Victory();
-    else Log::get().warn("Victory_Trigger: no game manager to declare the victory");
+    if (auto* gm = GameManager::instance.get())
+        gm->Victory();
+    else
+        Log::get().warn("Victory_Trigger: no game manager to declare the victory");
 }
 
 } // namespace tr

@@ -135,6 +135,10 @@ inline WaitSeconds wait(float seconds) { return {seconds, false}; }
 inline WaitSeconds waitUnscaled(float seconds) { return {seconds, true}; }
 inline WaitNextFrame waitFrame() { return {}; }
 inline WaitEndOfFrame waitEndOfFrame() { return {}; }
+/// Resumes once `pred` returns true (checked in the routine stage of each frame).
+/// Keep the awaiter in a named local when the lambda captures anything that has a destructor
+/// (`auto ready = waitUntil([p = ptr] {...}); co_await ready;`): GCC 12 destroys such a temporary
+/// twice when it appears inside the co_await expression itself.
 inline WaitUntil waitUntil(std::function<bool()> pred) { return {std::move(pred)}; }
 
 } // namespace tr

@@ -10,7 +10,8 @@ glm::vec4 AnimTrack::sample(float t) const {
     if (keys.empty()) return glm::vec4(0.f);
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimKey& k) { return v < k.time; });
     const AnimKey& b = *next;
     const AnimKey& a = *(next - 1);
     if (property == AnimProperty::Active || b.time <= a.time) return a.value;
@@ -44,7 +45,8 @@ bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContex
         out = {v[0], v[1], v[2], 0};
         return true;
     case AnimProperty::Rotation:
-        if (!j.is_number() || !std::isfinite(j.get<double>())) return fail(err, "expected an angle in degrees");
+        if (!j.is_number() || !std::isfinite(j.get<double>()))
+            return fail(err, "expected an angle in degrees");
         out = {j.get<float>(), 0, 0, 0};
         return true;
     case AnimProperty::Scale:
@@ -63,7 +65,8 @@ bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContex
         return true;
     case AnimProperty::Color: {
         Color c;
-        if (!Codec<Color>::read(j, c, ctx, err)) return fail(err, std::string("expected ") + Codec<Color>::label());
+        if (!Codec<Color>::read(j, c, ctx, err))
+            return fail(err, std::string("expected ") + Codec<Color>::label());
         out = {c.r, c.g, c.b, c.a};
         return true;
     }
@@ -119,7 +122,8 @@ bool readState(const Json& j, AnimState& state, const LoadContext& ctx, std::str
             if (!v.is_array()) return fail(err, "tracks: expected a list");
             for (std::size_t i = 0; i < v.size(); ++i) {
                 AnimTrack t;
-                if (!readTrack(v[i], t, ctx, err)) return fail(err, "track " + std::to_string(i) + ": " + err);
+                if (!readTrack(v[i], t, ctx, err))
+                    return fail(err, "track " + std::to_string(i) + ": " + err);
                 state.tracks.push_back(std::move(t));
             }
         } else if (key != "//") {

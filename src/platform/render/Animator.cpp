@@ -42,7 +42,8 @@ void Animator::describe(TypeBuilder<Animator>& t) {
                             for (std::size_t i = 0; i < s.tracks.size(); ++i)
                                 if (!lookUp(*self->entity(), s.tracks[i].path)) {
                                     e = "state \"" + s.name + "\", track " + std::to_string(i) +
-                                        ": no entity at \"" + s.tracks[i].path + "\" below " + self->entity()->name();
+                                        ": no entity at \"" + s.tracks[i].path + "\" below " +
+                                        self->entity()->name();
                                     return false;
                                 }
                         return true;
@@ -104,15 +105,23 @@ void Animator::apply() {
         const glm::vec4 v = t.sample(time_);
         switch (t.property) {
         case AnimProperty::Position:
-            if (auto* r = e->get<UiRect>()) r->position = {v.x, v.y};
-            else e->setLocalPosition({v.x, v.y, t.keepZ ? e->localPosition().z : v.z});
+            if (auto* r = e->get<UiRect>())
+                r->position = {v.x, v.y};
+            else
+                e->setLocalPosition({v.x, v.y, t.keepZ ? e->localPosition().z : v.z});
             break;
-        case AnimProperty::Rotation: e->setLocalAngle(v.x); break;
-        case AnimProperty::Scale: e->setLocalScale({v.x, v.y, v.z}); break;
+        case AnimProperty::Rotation:
+            e->setLocalAngle(v.x);
+            break;
+        case AnimProperty::Scale:
+            e->setLocalScale({v.x, v.y, v.z});
+            break;
         case AnimProperty::Active:
             if (e->activeSelf() != (v.x > 0.5f)) e->setActive(v.x > 0.5f, false);
             break;
-        case AnimProperty::Color: tint(*e, Color{v.x, v.y, v.z, v.w}); break;
+        case AnimProperty::Color:
+            tint(*e, Color{v.x, v.y, v.z, v.w});
+            break;
         }
         if (current_ != s) return; // switching an entity on may have started another state
     }

@@ -17,6 +17,8 @@ struct Codec<Color> {
 };
 
 /// Channel-wise product: how a tint (a button's pressed colour) darkens a colour.
-constexpr Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+constexpr Color multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 } // namespace tr

@@ -66,7 +66,8 @@ void HandlerBinding::invoke(Engine& engine, std::string_view caller) const {
     call(*c);
 }
 
-bool Codec<HandlerBinding>::read(const Json& j, HandlerBinding& out, const LoadContext& ctx, std::string& err) {
+bool Codec<HandlerBinding>::read(const Json& j, HandlerBinding& out, const LoadContext& ctx,
+                                 std::string& err) {
     if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
         err = std::string("expected ") + label();
         return false;

@@ -26,7 +26,9 @@ struct HandlerBinding {
 
 template <>
 struct Codec<HandlerBinding> {
-    static const char* label() { return "{\"call\": \"Class.Handler\", \"args\": [...], \"target\": \"path\"}"; }
+    static const char* label() {
+        return "{\"call\": \"Class.Handler\", \"args\": [...], \"target\": \"path\"}";
+    }
     static bool read(const Json& j, HandlerBinding& out, const LoadContext& ctx, std::string& err);
 };
 

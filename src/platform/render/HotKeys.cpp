@@ -1,8 +1,8 @@
 #include "platform/render/HotKeys.h"
 
 #include "platform/render/Canvas.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/PauseControl.h"
+#include "platform/render/RenderSystem.h"
 
 namespace tr {
 

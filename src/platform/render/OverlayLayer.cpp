@@ -25,7 +25,8 @@ int OverlayLayer::add(Draw draw, Pointer pointer) {
 
 void OverlayLayer::remove(int id) {
     auto& list = entries();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; }),
+               list.end());
 }
 
 void OverlayLayer::drawAll(Canvas& canvas, TextRenderer& text) {

@@ -31,9 +31,12 @@ const Color kContact = Color::fromBytes(255, 60, 60);
 Color colourOf(const b2Body& b, const b2Fixture& f) {
     if (f.IsSensor()) return kTrigger;
     switch (b.GetType()) {
-    case b2_staticBody: return kStatic;
-    case b2_kinematicBody: return kKinematic;
-    default: return b.IsAwake() ? kAwake : kAsleep;
+    case b2_staticBody:
+        return kStatic;
+    case b2_kinematicBody:
+        return kKinematic;
+    default:
+        return b.IsAwake() ? kAwake : kAsleep;
     }
 }
 
@@ -75,7 +78,8 @@ void drawFixture(const b2Body& body, const b2Fixture& f, Canvas& canvas, const V
         canvas.polyline(pts, 2.f, c, false);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -87,7 +91,8 @@ void PhysicsDebugDraw::draw(Scene& scene, Canvas& canvas, const View2D& view) {
     b2World& world = physics->box2d();
     std::vector<glm::vec2> pts;
     for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
-        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) drawFixture(*b, *f, canvas, view, pts);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            drawFixture(*b, *f, canvas, view, pts);
     for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
         const b2Vec2 a = j->GetAnchorA(), b = j->GetAnchorB();
         const glm::vec2 pa = view.worldToScreen({a.x, a.y}), pb = view.worldToScreen({b.x, b.y});

@@ -32,7 +32,8 @@ std::vector<Ref<Behaviour>> PointerRouter::pickWorld(glm::vec2 world) const {
     std::vector<Collider*> hits = physics->pointQuery(world);
     if (hits.empty()) return out;
     // What is drawn on top is what the finger touches.
-    std::stable_sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return drawnOrder(*a) > drawnOrder(*b); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](auto* a, auto* b) { return drawnOrder(*a) > drawnOrder(*b); });
     const Collider* top = hits.front();
     Entity* own = top->entity();
     Entity* bodyOwner = top->attachedBody() ? top->attachedBody()->entity() : nullptr;

@@ -2,9 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/OverlayLayer.h"
-#include "platform/render/Button.h"
 #include "platform/render/UiCanvas.h"
 #include "platform/render/UiImage.h"
 #include "platform/render/UiLayout.h"
@@ -89,7 +89,9 @@ void PointerRouter::route(int phase, glm::vec2 screen, glm::vec2 world) {
         return;
     }
     switch (owner_) {
-    case Owner::Overlay: OverlayLayer::forward(overlay_, phase, screen); break;
+    case Owner::Overlay:
+        OverlayLayer::forward(overlay_, phase, screen);
+        break;
     case Owner::Interface:
         if (phase == 2 && button_) release(*button_, hitTest(screen).button == button_.get(), {});
         break;
@@ -97,7 +99,8 @@ void PointerRouter::route(int phase, glm::vec2 screen, glm::vec2 world) {
         for (auto& b : touched_)
             if (live(b.get())) phase == 1 ? b->onPointerDrag() : b->onPointerUp();
         break;
-    case Owner::None: break;
+    case Owner::None:
+        break;
     }
     if (phase == 2) {
         owner_ = Owner::None;

@@ -21,7 +21,8 @@ void collect(const Scene& scene, std::vector<const Sprite*>& out) {
         [&](Entity* e) {
             if (!e->alive()) return;
             for (auto& c : e->components())
-                if (auto* s = dynamic_cast<const Sprite*>(c.get()); s && s->alive() && s->enabled()) out.push_back(s);
+                if (auto* s = dynamic_cast<const Sprite*>(c.get()); s && s->alive() && s->enabled())
+                    out.push_back(s);
         },
         false);
 }
@@ -44,7 +45,9 @@ bool onScreen(const Sprite& s, const glm::mat4& world, const View2D& view) {
 
 } // namespace
 
-RenderSystem::RenderSystem(Canvas* canvas, TextRenderer* text) : canvas_(canvas), text_(text) { syncScreen(); }
+RenderSystem::RenderSystem(Canvas* canvas, TextRenderer* text) : canvas_(canvas), text_(text) {
+    syncScreen();
+}
 
 void RenderSystem::syncScreen() {
     if (canvas_ && canvas_->width() > 0 && canvas_->height() > 0)
@@ -78,9 +81,11 @@ void RenderSystem::drawSprites(Engine& engine, const View2D& view) {
     if (Scene* s = engine.activeScene()) collect(*s, sprites);
     collect(engine.persistentScene(), sprites);
     items_.clear();
-    for (std::size_t i = 0; i < sprites.size(); ++i) items_.push_back({sprites[i], sprites[i]->sortingOrder, i});
-    std::sort(items_.begin(), items_.end(),
-              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        items_.push_back({sprites[i], sprites[i]->sortingOrder, i});
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
+    });
     for (const Item& it : items_) {
         const glm::mat4 world = drawnMatrix(engine, *it.sprite->entity());
         if (!onScreen(*it.sprite, world, view)) {

@@ -95,7 +95,8 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
     };
     t.fieldWith("radius", "a length in metres, 0 or more", nonNegative(&Sprite::radius, "a radius"));
     t.fieldWith("corner", "a length in metres, 0 or more", nonNegative(&Sprite::corner, "a corner radius"));
-    t.fieldWith("outlineWidth", "a length in metres, 0 or more", nonNegative(&Sprite::outlineWidth, "a width"));
+    t.fieldWith("outlineWidth", "a length in metres, 0 or more",
+                nonNegative(&Sprite::outlineWidth, "a width"));
     t.fieldWith("lineWidth", "a length in metres, 0 or more", nonNegative(&Sprite::lineWidth, "a width"));
     t.field("size", &Sprite::size)
         .field("offset", &Sprite::offset)
@@ -110,8 +111,12 @@ void Sprite::localBounds(glm::vec2& min, glm::vec2& max) const {
     switch (shape) {
     case SpriteShape::Rect:
     case SpriteShape::RoundedRect:
-    case SpriteShape::Capsule: half = glm::abs(size) * 0.5f; break;
-    case SpriteShape::Circle: half = glm::vec2(radius); break;
+    case SpriteShape::Capsule:
+        half = glm::abs(size) * 0.5f;
+        break;
+    case SpriteShape::Circle:
+        half = glm::vec2(radius);
+        break;
     case SpriteShape::Polygon:
     case SpriteShape::Line:
         if (points.empty()) {
@@ -156,12 +161,16 @@ void Sprite::draw(Canvas& canvas, const View2D& view, const glm::mat4& world) co
         const glm::vec2 centre = m.apply(offset);
         style.outlineWidth = outlineWidth * k;
         switch (shape) {
-        case SpriteShape::Rect: return canvas.rect(centre, half * k, angle, style);
-        case SpriteShape::RoundedRect: return canvas.roundedRect(centre, half * k, corner * k, angle, style);
-        case SpriteShape::Circle: return canvas.circle(centre, radius * k, style);
+        case SpriteShape::Rect:
+            return canvas.rect(centre, half * k, angle, style);
+        case SpriteShape::RoundedRect:
+            return canvas.roundedRect(centre, half * k, corner * k, angle, style);
+        case SpriteShape::Circle:
+            return canvas.circle(centre, radius * k, style);
         case SpriteShape::Capsule:
             return canvas.capsule(m.apply(offset - capAxis), m.apply(offset + capAxis), capR * k, style);
-        default: return;
+        default:
+            return;
         }
     }
 
@@ -170,7 +179,9 @@ void Sprite::draw(Canvas& canvas, const View2D& view, const glm::mat4& world) co
     constexpr float kPi = std::numbers::pi_v<float>;
     t_local.clear();
     switch (shape) {
-    case SpriteShape::Rect: Tessellator::rect(offset, half, 0.f, t_local); break;
+    case SpriteShape::Rect:
+        Tessellator::rect(offset, half, 0.f, t_local);
+        break;
     case SpriteShape::RoundedRect: {
         const float r = std::clamp(corner, 0.f, std::min(half.x, half.y));
         Tessellator::roundedRect(offset, half, r, 0.f, t_local, Tessellator::segmentsFor(r * k, 0.5f * kPi));
@@ -183,7 +194,8 @@ void Sprite::draw(Canvas& canvas, const View2D& view, const glm::mat4& world) co
         Tessellator::capsule(offset - capAxis, offset + capAxis, capR, t_local,
                              Tessellator::segmentsFor(capR * k, kPi));
         break;
-    default: return;
+    default:
+        return;
     }
     transformAll(m, t_local, t_screen);
     style.outlineWidth = outlineWidth * m.areaScale();

@@ -32,7 +32,8 @@ void walk(Entity* e, UiElement parent, const std::function<void(const UiElement&
     }
     f(el);
     UiElement forChildren = el;
-    if (auto* b = e->get<Button>(); b && b->enabled() && !b->interactable) forChildren.groupAlpha *= b->disabledColor.a;
+    if (auto* b = e->get<Button>(); b && b->enabled() && !b->interactable)
+        forChildren.groupAlpha *= b->disabledColor.a;
     for (std::size_t i = 0; i < e->childCount(); ++i) walk(e->child(i), forChildren, f);
 }
 
@@ -42,7 +43,8 @@ std::vector<UiCanvas*> UiLayout::canvases(Engine& engine) {
     std::vector<UiCanvas*> out;
     if (Scene* s = engine.activeScene()) collect(*s, out);
     collect(engine.persistentScene(), out);
-    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

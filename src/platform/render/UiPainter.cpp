@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/Button.h"
 #include "platform/render/UiImage.h"
 #include "platform/render/UiLayout.h"
 #include "platform/render/UiText.h"

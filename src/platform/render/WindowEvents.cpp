@@ -14,17 +14,28 @@ namespace {
 
 std::optional<Key> keyOf(SDL_Keycode k) {
     switch (k) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_z: return Key::Z;
-    case SDLK_c: return Key::C;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F11: return Key::F11;
-    default: return std::nullopt;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_z:
+        return Key::Z;
+    case SDLK_c:
+        return Key::C;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_F3:
+        return Key::F3;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -48,7 +59,9 @@ void WindowEvents::input(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT: engine.quit(); break;
+        case SDL_QUIT:
+            engine.quit();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (ev.key.repeat) break;
@@ -87,8 +100,11 @@ void WindowEvents::input(Engine& engine) {
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 PauseControl::pause(engine);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: PauseControl::pause(engine); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            PauseControl::pause(engine);
+            break;
+        default:
+            break;
         }
     }
     flushMove();

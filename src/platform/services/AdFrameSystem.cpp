@@ -4,6 +4,8 @@
 
 namespace tr {
 
-void AdFrameSystem::input(Engine& engine) { Services::ads().update(&engine, engine.time().unscaledDeltaTime); }
+void AdFrameSystem::input(Engine& engine) {
+    Services::ads().update(&engine, engine.time().unscaledDeltaTime);
+}
 
 } // namespace tr

@@ -24,7 +24,8 @@ const Color dimInk = Color::fromBytes(255, 255, 255, 180);
 
 int secondsLeft(const AdService::Showing& s) { return std::max(0, int(std::ceil(s.duration - s.elapsed))); }
 
-void label(TextRenderer& text, const std::string& s, SDL_FRect box, int px, Color c, HAlign h = HAlign::Centre) {
+void label(TextRenderer& text, const std::string& s, SDL_FRect box, int px, Color c,
+           HAlign h = HAlign::Centre) {
     TextStyle style;
     style.pixelSize = std::max(8, px);
     style.color = c;
@@ -67,9 +68,11 @@ void AdOverlay::draw(Canvas& canvas, TextRenderer& text) {
     const SDL_FRect cardBox{centre.x - half.x, centre.y - half.y, half.x * 2, half.y * 2};
 
     const bool video = s.kind == AdService::Kind::Rewarded;
-    label(text, video ? "Sponsored video" : "Advertisement", {cardBox.x + u * 0.04f, cardBox.y + u * 0.02f, cardBox.w, u * 0.06f},
-          int(u * 0.03f), dimInk, HAlign::Left);
-    label(text, "Your ad could be here", {cardBox.x, centre.y - u * 0.12f, cardBox.w, u * 0.1f}, int(u * 0.07f), ink);
+    label(text, video ? "Sponsored video" : "Advertisement",
+          {cardBox.x + u * 0.04f, cardBox.y + u * 0.02f, cardBox.w, u * 0.06f}, int(u * 0.03f), dimInk,
+          HAlign::Left);
+    label(text, "Your ad could be here", {cardBox.x, centre.y - u * 0.12f, cardBox.w, u * 0.1f},
+          int(u * 0.07f), ink);
     label(text, video ? "Watch to the end to earn your revive" : "Tap anywhere to close",
           {cardBox.x, centre.y + u * 0.02f, cardBox.w, u * 0.08f}, int(u * 0.04f), accent);
 
@@ -79,11 +82,14 @@ void AdOverlay::draw(Canvas& canvas, TextRenderer& text) {
         const float barW = cardBox.w - u * 0.12f, barH = u * 0.025f;
         const glm::vec2 barCentre{centre.x, cardBox.y + cardBox.h - u * 0.08f};
         const float done = s.duration > 0.f ? std::clamp(s.elapsed / s.duration, 0.f, 1.f) : 1.f;
-        canvas.roundedRect(barCentre, {barW * 0.5f, barH * 0.5f}, barH * 0.5f, 0.f, {Color::fromBytes(255, 255, 255, 60)});
+        canvas.roundedRect(barCentre, {barW * 0.5f, barH * 0.5f}, barH * 0.5f, 0.f,
+                           {Color::fromBytes(255, 255, 255, 60)});
         if (done > 0.f)
-            canvas.roundedRect({barCentre.x - barW * 0.5f + barW * done * 0.5f, barCentre.y}, {barW * done * 0.5f, barH * 0.5f},
-                               std::min(barH, barW * done) * 0.5f, 0.f, {accent});
-        label(text, "Reward in " + left + " s", {cardBox.x, barCentre.y - u * 0.08f, cardBox.w, u * 0.05f}, int(u * 0.032f), ink);
+            canvas.roundedRect({barCentre.x - barW * 0.5f + barW * done * 0.5f, barCentre.y},
+                               {barW * done * 0.5f, barH * 0.5f}, std::min(barH, barW * done) * 0.5f, 0.f,
+                               {accent});
+        label(text, "Reward in " + left + " s", {cardBox.x, barCentre.y - u * 0.08f, cardBox.w, u * 0.05f},
+              int(u * 0.032f), ink);
 
         glm::vec2 tl, size;
         skipButton(screen, tl, size);
@@ -91,14 +97,15 @@ void AdOverlay::draw(Canvas& canvas, TextRenderer& text) {
                            {Color::fromBytes(255, 255, 255, 40), dimInk, std::max(2.f, u * 0.004f)});
         label(text, "Skip", {tl.x, tl.y, size.x, size.y}, int(size.y * 0.45f), ink);
     } else {
-        label(text, "Closes in " + left + " s", {cardBox.x, cardBox.y + cardBox.h - u * 0.1f, cardBox.w, u * 0.06f},
-              int(u * 0.032f), dimInk);
+        label(text, "Closes in " + left + " s",
+              {cardBox.x, cardBox.y + cardBox.h - u * 0.1f, cardBox.w, u * 0.06f}, int(u * 0.032f), dimInk);
         // The close mark in the card's corner.
         const float r = u * 0.035f;
         const glm::vec2 c{cardBox.x + cardBox.w - r * 1.6f, cardBox.y + r * 1.6f};
         canvas.circle(c, r, {Color::fromBytes(0, 0, 0, 90), dimInk, std::max(2.f, u * 0.003f)});
         canvas.line(c - glm::vec2(r * 0.45f), c + glm::vec2(r * 0.45f), std::max(2.f, u * 0.005f), ink);
-        canvas.line(c + glm::vec2(-r * 0.45f, r * 0.45f), c + glm::vec2(r * 0.45f, -r * 0.45f), std::max(2.f, u * 0.005f), ink);
+        canvas.line(c + glm::vec2(-r * 0.45f, r * 0.45f), c + glm::vec2(r * 0.45f, -r * 0.45f),
+                    std::max(2.f, u * 0.005f), ink);
     }
 }
 
@@ -111,7 +118,8 @@ bool AdOverlay::press(glm::vec2 screen, glm::vec2 screenSize) {
     }
     glm::vec2 tl, size;
     skipButton(screenSize, tl, size);
-    if (screen.x >= tl.x && screen.y >= tl.y && screen.x <= tl.x + size.x && screen.y <= tl.y + size.y) ads.closeByPlayer();
+    if (screen.x >= tl.x && screen.y >= tl.y && screen.x <= tl.x + size.x && screen.y <= tl.y + size.y)
+        ads.closeByPlayer();
     return true; // the game underneath gets nothing while an ad is up
 }
 

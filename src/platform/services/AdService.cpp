@@ -8,9 +8,12 @@ namespace tr {
 
 const char* toString(AdResult result) {
     switch (result) {
-    case AdResult::Failed: return "failed";
-    case AdResult::Skipped: return "skipped";
-    case AdResult::Finished: return "finished";
+    case AdResult::Failed:
+        return "failed";
+    case AdResult::Skipped:
+        return "skipped";
+    case AdResult::Finished:
+        return "finished";
     }
     return "failed";
 }
@@ -37,7 +40,8 @@ void AdService::show() {
 }
 
 void AdService::show(const std::string& placement, ShowOptions options) {
-    const bool bad = placement != rewardedPlacement || forcedRewarded_ == RewardedForce::NotReady || isShowing();
+    const bool bad =
+        placement != rewardedPlacement || forcedRewarded_ == RewardedForce::NotReady || isShowing();
     if (bad) Log::get().warn("ad service: placement '" + placement + "' cannot be shown now");
     if (bad || forcedRewarded_ == RewardedForce::Failed) {
         // The network answers a video that cannot play with "failed", later, like any other result.
@@ -51,7 +55,8 @@ void AdService::open(Kind kind, const std::string& placement, ResultCallback cb)
     showing_ = {};
     showing_.kind = kind;
     showing_.placement = placement;
-    showing_.duration = windowed_ ? (kind == Kind::Rewarded ? videoSeconds : interstitialSeconds) : headlessSeconds_;
+    showing_.duration =
+        windowed_ ? (kind == Kind::Rewarded ? videoSeconds : interstitialSeconds) : headlessSeconds_;
     pending_ = std::move(cb);
     // A phone puts the game in the background while an ad is up: game time and sound stop.
     if (showing_.duration > 0.f) {
@@ -80,7 +85,8 @@ void AdService::update(Engine* engine, float unscaledDelta) {
 void AdService::closeByPlayer() {
     if (!isShowing()) return;
     // A video closed before its end was skipped; an interstitial simply closes.
-    finish(Engine::current(), showing_.elapsed + 1e-6f >= showing_.duration ? AdResult::Finished : AdResult::Skipped);
+    finish(Engine::current(),
+           showing_.elapsed + 1e-6f >= showing_.duration ? AdResult::Finished : AdResult::Skipped);
 }
 
 void AdService::finish(Engine* engine, AdResult natural) {
@@ -99,8 +105,10 @@ void AdService::finish(Engine* engine, AdResult natural) {
     if (was.kind != Kind::Rewarded) return;
 
     AdResult result = natural;
-    if (forcedRewarded_ == RewardedForce::Finished) result = AdResult::Finished;
-    else if (forcedRewarded_ == RewardedForce::Skipped) result = AdResult::Skipped;
+    if (forcedRewarded_ == RewardedForce::Finished)
+        result = AdResult::Finished;
+    else if (forcedRewarded_ == RewardedForce::Skipped)
+        result = AdResult::Skipped;
     report(result, cb);
 }
 

@@ -59,8 +59,7 @@ TEST_F(AdsManagerTest, InterstitialsKeepTheirIntervalEvenWhenNoAdWasReady) {
         {19.9, true, false, 0.f},   // the first request waits for 20 s after the program started
         {20.0, false, false, 20.f}, // passes the interval, but there is no ad ...
         {39.9, true, false, 20.f},  // ... and still holds the next one off
-        {40.0, true, true, 40.f},
-        {50.0, true, false, 40.f}, // a victory 10 s after a shown ad
+        {40.0, true, true, 40.f},   {50.0, true, false, 40.f}, // a victory 10 s after a shown ad
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.at);
@@ -70,7 +69,8 @@ TEST_F(AdsManagerTest, InterstitialsKeepTheirIntervalEvenWhenNoAdWasReady) {
         ads->ShowDefaultAd();
         EXPECT_EQ(Log::get().contains("trace ad interstitial shown"), s.shown);
         EXPECT_FLOAT_EQ(ads->lastTime_Popup, s.lastAfter);
-        EXPECT_EQ(Log::get().contains("Ads not ready for default placement"), !s.ready && s.lastAfter == float(s.at));
+        EXPECT_EQ(Log::get().contains("Ads not ready for default placement"),
+                  !s.ready && s.lastAfter == float(s.at));
     }
 }
 
@@ -91,7 +91,8 @@ TEST_F(AdsManagerTest, RewardedVideoNotReadyIsLoggedByPlacementName) {
 TEST_F(AdsManagerTest, TheFirstManagerSurvivesSceneChangesAndLaterCopiesDestroyThemselves) {
     test::TempDir dir;
     dir.write("build.json", R"({"scenes": ["One", "Two"], "tags": []})");
-    dir.write("templates/AdsControl.json", R"({"name": "AdsControl", "components": [{"type": "AdsManager"}]})");
+    dir.write("templates/AdsControl.json",
+              R"({"name": "AdsControl", "components": [{"type": "AdsManager"}]})");
     dir.write("scenes/One.json", R"({"entities": [{"template": "AdsControl"}]})");
     dir.write("scenes/Two.json", R"({"entities": [{"template": "AdsControl"}, {"name": "Other"}]})");
     AssetLibrary lib;
@@ -116,11 +117,13 @@ TEST_F(AdsManagerTest, TheFirstManagerSurvivesSceneChangesAndLaterCopiesDestroyT
 }
 
 TEST_F(AdsManagerTest, RatingOpensTheStorePageOfTheConfiguredStoreAndApplication) {
-    Services::remote().parse(R"({"storeHost": "https://shop.test/", "applicationId": "org.example.ride"})", "remote");
+    Services::remote().parse(R"({"storeHost": "https://shop.test/", "applicationId": "org.example.ride"})",
+                             "remote");
     auto* rate = engine.newScene("Menu").createEntity("Rate")->add<Rate_Control>();
     Services::urls().clear();
     rate->btnRate();
     ASSERT_EQ(Services::urls().opened().size(), 1u);
     EXPECT_EQ(Services::urls().opened()[0], "https://shop.test/store/apps/details?id=org.example.ride");
-    EXPECT_TRUE(Log::get().contains("trace open-url https://shop.test/store/apps/details?id=org.example.ride"));
+    EXPECT_TRUE(
+        Log::get().contains("trace open-url https://shop.test/store/apps/details?id=org.example.ride"));
 }

@@ -86,7 +86,7 @@ TEST_F(BootSceneTest, RemoteSwitchIsStoredAfterFiveSecondsThenTheNextSceneLoads)
         int stored;
     };
     const Case cases[] = {
-        {"{}", true, "isRemote_Enable = True", 1},              // no remote value: the scene's stands
+        {"{}", true, "isRemote_Enable = True", 1}, // no remote value: the scene's stands
         {R"({"remoteFlag": false})", true, "isRemote_Enable = False", 0}, // the remote value wins
         {R"({"remoteFlag": true})", false, "isRemote_Enable = True", 1},
     };
@@ -95,8 +95,10 @@ TEST_F(BootSceneTest, RemoteSwitchIsStoredAfterFiveSecondsThenTheNextSceneLoads)
         Services::remote().parse(c.remote, "remote");
         Services::storage().set("isRemote_Enable", -1);
         Log::get().clearCaptured();
-        load(std::string(R"({"name": "Remote", "components": [{"type": "ReMote_Constants", "remoteKey": "remoteFlag",
-                                 "isRemote_Enable": )") + (c.scene ? "true" : "false") + "}]}");
+        load(std::string(
+                 R"({"name": "Remote", "components": [{"type": "ReMote_Constants", "remoteKey": "remoteFlag",
+                                 "isRemote_Enable": )") +
+             (c.scene ? "true" : "false") + "}]}");
         const double started = engine.time().time + 0.5; // it starts in the next frame
         while (engine.time().time < started + 4.5 - 1e-6) engine.frame(0.5f);
         EXPECT_FALSE(Log::get().contains(c.log)) << "not before 5 s";

@@ -20,8 +20,9 @@ namespace {
 std::string levelButton(int world, int level) {
     const std::string name = "World" + std::to_string(world) + "_Level" + std::to_string(level);
     return R"({"name": ")" + name + R"(", "components": [{"type": "Button"},
-        {"type": "Level", "world": )" + std::to_string(world) + R"(, "level": )" + std::to_string(level) +
-           R"(, "Locked": "Select/)" + name + R"(/Locked"}], "children": [{"name": "Locked"}]})";
+        {"type": "Level", "world": )" +
+           std::to_string(world) + R"(, "level": )" + std::to_string(level) + R"(, "Locked": "Select/)" +
+           name + R"(/Locked"}], "children": [{"name": "Locked"}]})";
 }
 
 struct LevelSelectTest : ::testing::Test {
@@ -43,9 +44,10 @@ struct LevelSelectTest : ::testing::Test {
                 "Panel_Level_Select": "Select", "Panel_loading": "Loading"}]},
             {"name": "Ads", "components": [{"type": "AdsManager"}]},
             {"name": "Start"}, {"name": "Loading", "active": false},
-            {"name": "Select", "children": [)" + buttons + "]}]}");
-        for (const char* s : {"World1_Level1", "World1_Level2", "World2_Level1", "World2_Level2", "World2_Level3",
-                              "World2_Level5", "World3_Level1"})
+            {"name": "Select", "children": [)" +
+                                          buttons + "]}]}");
+        for (const char* s : {"World1_Level1", "World1_Level2", "World2_Level1", "World2_Level2",
+                              "World2_Level3", "World2_Level5", "World3_Level1"})
             dir.write(std::string("scenes/") + s + ".json", R"({"entities": [{"name": "Ground"}]})");
         DataErrors errors;
         ASSERT_TRUE(lib.open(dir.str(), errors));
@@ -74,7 +76,8 @@ struct LevelSelectTest : ::testing::Test {
             return false;
         }
         const bool unlocked = !b->find("Locked")->activeSelf();
-        EXPECT_EQ(unlocked, b->get<Button>()->interactable) << name << ": the lock mark and the button disagree";
+        EXPECT_EQ(unlocked, b->get<Button>()->interactable)
+            << name << ": the lock mark and the button disagree";
         return unlocked;
     }
 };

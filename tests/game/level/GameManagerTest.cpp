@@ -2,8 +2,8 @@
 // parts of a dead body, and the delayed loss panel.
 #include <gtest/gtest.h>
 
+#include "game/level/LevelFixture.h"
 #include "game/level/Revive_Manager.h"
-#include "level/LevelFixture.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Animator.h"
 
@@ -15,12 +15,12 @@ namespace {
 struct GameManagerTest : LevelTest {};
 
 /// A behaviour that does nothing, to see who gets disabled.
-class Marker : public Behaviour {
-    TR_COMPONENT_TYPE(Marker)
+class RetireProbe : public Behaviour {
+    TR_COMPONENT_TYPE(RetireProbe)
 public:
-    static void describe(TypeBuilder<Marker>&) {}
+    static void describe(TypeBuilder<RetireProbe>&) {}
 };
-TR_REGISTER(Marker)
+TR_REGISTER(RetireProbe)
 
 } // namespace
 
@@ -122,7 +122,8 @@ TEST_F(GameManagerTest, VictoryUnlocksTheNextLevelOfTheWorldBeingPlayed) {
     const Case cases[] = {{3, 3, 4}, {3, 7, 7}, {1, -1, 2}, {5, 3, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", stored " << c.storedBefore);
-        ASSERT_TRUE(Services::storage().open(data.path() / std::to_string(c.level * 100 + c.storedBefore + 1)));
+        ASSERT_TRUE(
+            Services::storage().open(data.path() / std::to_string(c.level * 100 + c.storedBefore + 1)));
         if (c.storedBefore >= 0) Services::storage().set("World2HighestLevel", c.storedBefore);
         GlobalValue::levelPlaying = c.level;
         load("World2_Level3");
@@ -161,7 +162,8 @@ TEST_F(GameManagerTest, OneBloodBurstAtATime) {
     auto bursts = [&] { return engine.findAllWithTag("BloodCreate").size(); };
     auto impacts = [&] {
         int n = 0;
-        engine.activeScene()->forEach([&](Entity* e) { n += e->name() == "BloodFx_impact_col" && e->alive(); });
+        engine.activeScene()->forEach(
+            [&](Entity* e) { n += e->name() == "BloodFx_impact_col" && e->alive(); });
         return n;
     };
     gm().ShowBlood_Created({1.f, 2.f, 0.f});
@@ -186,31 +188,31 @@ TEST_F(GameManagerTest, RetiringABodyReachesExactlyThreeLevelsDown) {
     Entity* chain[5] = {root};
     for (int depth = 1; depth <= 4; ++depth) {
         chain[depth] = s.createEntity("Part" + std::to_string(depth), chain[depth - 1]);
-        chain[depth]->add<Marker>();
+        chain[depth]->add<RetireProbe>();
         chain[depth]->add<Body>();
     }
     Entity* sibling = s.createEntity("Hand", chain[1]); // a second child at level 2
-    sibling->add<Marker>();
-    root->add<Marker>();
+    sibling->add<RetireProbe>();
+    root->add<RetireProbe>();
 
     GameManager::Disable_All_Scripts_On_Child(root);
     EXPECT_TRUE(Log::get().contains("Disable_All_Scripts_On_Child: Body_out"));
     EXPECT_EQ(root->name(), "Body_out");
-    EXPECT_TRUE(root->get<Marker>()->enabled());
+    EXPECT_TRUE(root->get<RetireProbe>()->enabled());
     for (int depth = 1; depth <= 3; ++depth) {
         SCOPED_TRACE(depth);
         EXPECT_EQ(chain[depth]->name(), "Died");
-        EXPECT_FALSE(chain[depth]->get<Marker>()->enabled());
+        EXPECT_FALSE(chain[depth]->get<RetireProbe>()->enabled());
         EXPECT_TRUE(chain[depth]->get<Body>()->enabled()) << "bodies are not behaviours";
     }
     EXPECT_EQ(sibling->name(), "Died");
-    EXPECT_FALSE(sibling->get<Marker>()->enabled());
+    EXPECT_FALSE(sibling->get<RetireProbe>()->enabled());
     EXPECT_EQ(chain[4]->name(), "Part4");
-    EXPECT_TRUE(chain[4]->get<Marker>()->enabled());
+    EXPECT_TRUE(chain[4]->get<RetireProbe>()->enabled());
 
     Entity* lone = s.createEntity("Lone");
-    lone->add<Marker>();
+    lone->add<RetireProbe>();
     GameManager::Disable_All_Scripts_On_Child(lone);
     EXPECT_EQ(lone->name(), "Lone");
-    EXPECT_TRUE(lone->get<Marker>()->enabled());
+    EXPECT_TRUE(lone->get<RetireProbe>()->enabled());
 }

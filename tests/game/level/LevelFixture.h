@@ -23,6 +23,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/UiText.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"
 
@@ -34,13 +35,18 @@ inline std::string levelScene() {
   {"name": "Managers", "components": [
     {"type": "GameManager"},
     {"type": "MenuManager", "Panel_Victory": "Canvas/Panel_Victory", "ani_Panel_Victory": "Canvas/Panel_Victory",
-     "Panel_Control": "Canvas/Panel_Control", "Panel_UI": "Canvas/Panel_UI", "Panel_Pause": "Canvas/Panel_Pause"},
+     "Panel_Control": "Canvas/Panel_Control", "Panel_UI": "Canvas/Panel_UI", "Panel_Pause": "Canvas/Panel_Pause",
+     "txtPause_Title": "Canvas/Panel_Pause/Title", "btnResume": "Canvas/Panel_Pause/Resume",
+     "objLoss_Message": "Canvas/Panel_Pause/Lost"},
     {"type": "GoToScene"}]},
   {"name": "Sounds", "components": [{"type": "SoundSource"}, {"type": "SoundManager"}]},
   {"name": "Canvas", "children": [
     {"name": "Panel_UI"},
     {"name": "Panel_Control"},
-    {"name": "Panel_Pause", "active": false},
+    {"name": "Panel_Pause", "active": false, "children": [
+      {"name": "Title", "components": [{"type": "UiText", "text": "?"}]},
+      {"name": "Resume"},
+      {"name": "Lost", "active": false}]},
     {"name": "Panel_Victory", "active": false, "components": [
       {"type": "Animator", "states": {"go": {"length": 0.5, "tracks": [
         {"path": "", "property": "scale", "keys": [[0, [0.5, 0.5, 1]], [0.5, [1, 1, 1]]]}]}}}]}]},
@@ -76,7 +82,8 @@ struct LevelTest : ::testing::Test {
         Audio::get().setListenerPaused(false);
         ASSERT_TRUE(Services::storage().open(data.path()));
 
-        dir.write("build.json", R"({"scenes": ["World2_Level3", "World2_Level4", "World3_Level1", "Sandbox", "Menu"],
+        dir.write("build.json",
+                  R"({"scenes": ["Sandbox", "World2_Level3", "World2_Level4", "World3_Level1", "Menu"],
                                     "tags": ["Player", "Finish", "BloodCreate"]})");
         for (const char* level : {"World2_Level3", "World2_Level4", "World3_Level1"})
             dir.write(std::string("scenes/") + level + ".json", levelScene());
@@ -98,6 +105,7 @@ struct LevelTest : ::testing::Test {
 
     /// Loads a level now and runs its first frame (every start has happened after it).
     void load(const std::string& name) {
+        engine.setTimeScale(1.f); // as the navigator does before every scene change
         std::string err;
         ASSERT_TRUE(engine.loadSceneNow(name, &err)) << err;
         fillSoundSlots();
@@ -124,6 +132,7 @@ struct LevelTest : ::testing::Test {
     GameManager& gm() const { return *GameManager::instance.get(); }
     MenuManager& menu() const { return *MenuManager::instance.get(); }
     bool shown(const std::string& path) const { return find(path)->activeSelf(); }
+    std::string pauseTitle() const { return find("Canvas/Panel_Pause/Title")->get<UiText>()->text; }
     /// How many times the sound manager's own source played `clip`.
     int played(const std::string& clip) const {
         const auto& h = find("Sounds")->get<SoundSource>()->history();

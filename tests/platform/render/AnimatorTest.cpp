@@ -61,7 +61,7 @@ TEST_F(Animation, EachPropertyFollowsItsKeys) {
         float badgeX;
     };
     const At checks[] = {
-        {15, 22.5f, 1.5f, 2.f, true, 64, 25},   // 0.25 s
+        {15, 22.5f, 1.5f, 2.f, true, 64, 25},    // 0.25 s
         {33, 49.5f, 2.1f, 3.2f, false, 140, 55}, // 0.55 s: switched off at 0.5, and off means off: no blend
         {48, 72, 2.6f, 4.2f, true, 204, 80},     // 0.8 s: back on
         {66, 9, 1.2f, 1.4f, true, 26, 10},       // 1.1 s: looped round
@@ -138,8 +138,10 @@ TEST_F(Animation, BrokenClipsNameTheStateTheTrackAndTheKey) {
          "key 1: keys must be in time order"},
         {R"("states": {"go": {"length": 1, "tracks": [{"path": "Star", "property": "color", "keys": [[0, "blue"]]}]}})",
          "key 0: expected a colour"},
-        {R"("states": {"go": {"length": 0, "tracks": []}})", "state \"go\": length: expected seconds above 0"},
-        {R"("states": {"go": {"length": 1, "tracks": [{"path": "Star", "property": "position"}]}})", "needs \"keys\""},
+        {R"("states": {"go": {"length": 0, "tracks": []}})",
+         "state \"go\": length: expected seconds above 0"},
+        {R"("states": {"go": {"length": 1, "tracks": [{"path": "Star", "property": "position"}]}})",
+         "needs \"keys\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.animator);

@@ -12,7 +12,9 @@ namespace {
 class UiProbe : public Behaviour {
     TR_COMPONENT_TYPE(UiProbe)
 public:
-    static void describe(TypeBuilder<UiProbe>& t) { t.handler("Hit", &UiProbe::Hit).handler("Add", &UiProbe::Add); }
+    static void describe(TypeBuilder<UiProbe>& t) {
+        t.handler("Hit", &UiProbe::Hit).handler("Add", &UiProbe::Add);
+    }
     void Hit(std::string text) { Log::get().info(entity()->name() + ": " + text); }
     void Add(int n) { Log::get().info(entity()->name() + ": add " + std::to_string(n)); }
 };
@@ -36,24 +38,25 @@ std::string button(const std::string& name, const std::string& rect, const std::
 
 // Ok at the left, Locked at the right, Gas (a held control) at the bottom, and a crate in the world
 // behind Ok; the reference screen 1280x720 is scaled to 320x180 (a quarter).
-const std::string kScene = R"([
+const std::string kScene =
+    R"([
     {"name": "Cam", "components": [{"type": "Camera", "size": 5}]},
     {"name": "Managers", "components": [{"type": "UiProbe"}]},
     {"name": "Other", "components": [{"type": "UiProbe"}]},
     {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [)" +
-                           button("Ok", R"("anchorMin": [0.25, 0.5], "anchorMax": [0.25, 0.5], "size": [200, 120])",
-                                  R"("onClick": [{"call": "UiProbe.Hit", "args": ["ok"]}],
+    button("Ok", R"("anchorMin": [0.25, 0.5], "anchorMax": [0.25, 0.5], "size": [200, 120])",
+           R"("onClick": [{"call": "UiProbe.Hit", "args": ["ok"]}],
                                      "onPress": [{"call": "UiProbe.Hit", "args": ["ok down"], "target": "Other"}],
                                      "onRelease": [{"call": "UiProbe.Hit", "args": ["ok up"], "target": "Other"}])") +
-                           "," +
-                           button("Locked", R"("anchorMin": [0.75, 0.5], "anchorMax": [0.75, 0.5], "size": [200, 120])",
-                                  R"("interactable": false, "onClick": [{"call": "UiProbe.Hit", "args": ["locked"]}],
+    "," +
+    button("Locked", R"("anchorMin": [0.75, 0.5], "anchorMax": [0.75, 0.5], "size": [200, 120])",
+           R"("interactable": false, "onClick": [{"call": "UiProbe.Hit", "args": ["locked"]}],
                                      "onPress": [{"call": "UiProbe.Hit", "args": ["locked down"]}])") +
-                           "," +
-                           button("Gas", R"("anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "size": [200, 120])",
-                                  R"("onPress": [{"call": "UiProbe.Add", "args": [1]}],
+    "," +
+    button("Gas", R"("anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "size": [200, 120])",
+           R"("onPress": [{"call": "UiProbe.Add", "args": [1]}],
                                      "onRelease": [{"call": "UiProbe.Add", "args": [-1]}])") +
-                           R"(]},
+    R"(]},
     {"name": "Crate", "position": [-4.44, 0], "components": [{"type": "Touchable"},
         {"type": "Body", "bodyType": "kinematic"}, {"type": "BoxCollider", "size": [3, 3]}]}
 ])";
@@ -67,8 +70,7 @@ TEST_F(Buttons, ScriptedClicksByNameOrPathReachTheirHandlersButNotALockedButton)
     const auto& lines = Log::get().captured();
     const std::vector<std::string> expected = {
         "Other: ok down", "Other: ok up", "Managers: ok", // press, release, click: in that order
-        "Other: ok down", "Other: ok up", "Managers: ok",
-        "scripted input: no interface button \"Nowhere\"",
+        "Other: ok down", "Other: ok up", "Managers: ok", "scripted input: no interface button \"Nowhere\"",
     };
     std::vector<std::string> got;
     for (auto& l : lines)
@@ -86,9 +88,9 @@ TEST_F(Buttons, APressAtTheButtonsPlaceOnScreenClicksIt) {
     auto at = [](float t, const char* what, glm::vec2 p) {
         return std::to_string(t) + " " + what + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
     };
-    play(at(0.1f, "pointer-down", ok) + at(0.15f, "pointer-up", ok) +       // a click
-         at(0.2f, "pointer-down", ok) + at(0.25f, "pointer-move", away) +  // pressed, then slid off
-         at(0.3f, "pointer-up", away) +                                    //   and let go: no click
+    play(at(0.1f, "pointer-down", ok) + at(0.15f, "pointer-up", ok) +     // a click
+         at(0.2f, "pointer-down", ok) + at(0.25f, "pointer-move", away) + // pressed, then slid off
+         at(0.3f, "pointer-up", away) +                                   //   and let go: no click
          at(0.4f, "pointer-down", locked) + at(0.45f, "pointer-up", locked));
     frames(40);
     EXPECT_EQ(Log::get().count("Managers: ok"), 1);
@@ -184,7 +186,8 @@ TEST_F(Buttons, BadBindingsNameTheFileTheEntityAndTheField) {
                                  c.binding + "]}]}]}]");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].file, "scenes/T.json");
-        EXPECT_NE(errors[0].place.find("Canvas/Quit, field Button.onRelease"), std::string::npos) << errors[0].place;
+        EXPECT_NE(errors[0].place.find("Canvas/Quit, field Button.onRelease"), std::string::npos)
+            << errors[0].place;
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
     }
 }

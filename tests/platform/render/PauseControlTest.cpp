@@ -1,7 +1,7 @@
 // The pause the engine asks the game's menu for: Escape toggles it, losing the window's focus only
 // ever pauses, and a scene without a menu manager is left alone.
-#include "platform/render/HotKeys.h"
 #include "platform/render/PauseControl.h"
+#include "platform/render/HotKeys.h"
 #include "platform/render/SceneRender.h"
 
 namespace tr::test {

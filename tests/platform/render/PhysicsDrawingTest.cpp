@@ -62,13 +62,15 @@ TEST_F(PhysicsDrawing, APressOnAColliderReachesTheBehavioursOfItsEntityAndItsBod
             {"type": "BoxCollider", "size": [1, 1]}, {"type": "PointerProbe"}]}]},
         {"name": "Bystander", "position": [-2, 0], "components": [
             {"type": "Body", "bodyType": "kinematic"}, {"type": "BoxCollider", "size": [1, 1]}, {"type": "PointerProbe"}]}])");
-    play("0.1 pointer-down 2 1\n0.2 pointer-move 4 2\n0.3 pointer-up 5 2\n0.4 pointer-down 0 3\n0.5 pointer-up 0 3\n");
+    play("0.1 pointer-down 2 1\n0.2 pointer-move 4 2\n0.3 pointer-up 5 2\n0.4 pointer-down 0 3\n0.5 "
+         "pointer-up 0 3\n");
     frames(40);
     std::vector<std::string> got;
     for (auto& l : Log::get().captured())
         if (l.find(" at ") != std::string::npos) got.push_back(l);
-    const std::vector<std::string> expected = {"Handle down at 2,1", "Crate down at 2,1", "Handle drag at 4,2",
-                                               "Crate drag at 4,2",  "Handle up at 5,2",  "Crate up at 5,2"};
+    const std::vector<std::string> expected = {"Handle down at 2,1", "Crate down at 2,1",
+                                               "Handle drag at 4,2", "Crate drag at 4,2",
+                                               "Handle up at 5,2",   "Crate up at 5,2"};
     EXPECT_EQ(got, expected) << "the moves and the release follow the press, wherever they go; "
                                 "a press on nothing reaches nobody";
 }

@@ -12,7 +12,8 @@ using SpriteRender = SceneRender;
 constexpr const char* kCamera =
     R"({"name": "Cam", "position": [2, 1], "components": [{"type": "Camera", "size": 5, "background": "#000000"}]})";
 
-std::string spriteAt(const std::string& name, glm::vec2 p, const std::string& sprite, const std::string& extra = "") {
+std::string spriteAt(const std::string& name, glm::vec2 p, const std::string& sprite,
+                     const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(p.x) + ", " + std::to_string(p.y) +
            "]" + extra + R"(, "components": [{"type": "Sprite", )" + sprite + "}]}";
 }
@@ -25,11 +26,17 @@ TEST_F(SpriteRender, EachShapeLandsAtItsWorldPosition) {
     };
     const Case cases[] = {
         {"Rect", {-5, 3}, R"("shape": "rect", "size": [1, 1], "color": "#ff0000")"},
-        {"Rounded", {-2, 3}, R"("shape": "roundedRect", "size": [1.2, 1], "corner": 0.3, "color": "#00ff00")"},
+        {"Rounded",
+         {-2, 3},
+         R"("shape": "roundedRect", "size": [1.2, 1], "corner": 0.3, "color": "#00ff00")"},
         {"Circle", {1, 3}, R"("shape": "circle", "radius": 0.6, "color": "#0000ff")"},
-        {"Polygon", {4, 3}, R"("shape": "polygon", "points": [[-0.5, -0.5], [0.5, -0.5], [0, 0.6]], "color": "#ffff00")"},
+        {"Polygon",
+         {4, 3},
+         R"("shape": "polygon", "points": [[-0.5, -0.5], [0.5, -0.5], [0, 0.6]], "color": "#ffff00")"},
         {"Capsule", {7, 3}, R"("shape": "capsule", "size": [1.6, 0.6], "color": "#ff00ff")"},
-        {"Line", {-5, -1}, R"("shape": "line", "points": [[-0.6, 0], [0.6, 0]], "lineWidth": 0.3, "color": "#00ffff")"},
+        {"Line",
+         {-5, -1},
+         R"("shape": "line", "points": [[-0.6, 0], [0.6, 0]], "lineWidth": 0.3, "color": "#00ffff")"},
         {"Offset", {-2, -1}, R"("shape": "circle", "radius": 0.4, "offset": [1, 0], "color": "#ff8000")"},
     };
     std::string list = std::string("[") + kCamera;
@@ -51,9 +58,14 @@ TEST_F(SpriteRender, EachShapeLandsAtItsWorldPosition) {
 
 TEST_F(SpriteRender, EntityRotationAndScaleShapeTheSprite) {
     loadOk(std::string("[") + kCamera + "," +
-           spriteAt("Turned", {0, 1}, R"("shape": "rect", "size": [3, 0.4], "color": "#ff0000")", R"(, "rotation": 90)") +
-           "," + spriteAt("Tilted", {-2, -2.5f}, R"("shape": "rect", "size": [3, 0.3], "color": "#ffffff")", R"(, "rotation": 30)") +
-           "," + spriteAt("Grown", {5, 1}, R"("shape": "circle", "radius": 0.5, "color": "#00ff00")", R"(, "scale": 2)") +
+           spriteAt("Turned", {0, 1}, R"("shape": "rect", "size": [3, 0.4], "color": "#ff0000")",
+                    R"(, "rotation": 90)") +
+           "," +
+           spriteAt("Tilted", {-2, -2.5f}, R"("shape": "rect", "size": [3, 0.3], "color": "#ffffff")",
+                    R"(, "rotation": 30)") +
+           "," +
+           spriteAt("Grown", {5, 1}, R"("shape": "circle", "radius": 0.5, "color": "#00ff00")",
+                    R"(, "scale": 2)") +
            "," +
            spriteAt("Squashed", {-4, 1}, R"("shape": "circle", "radius": 1, "color": "#0000ff")",
                     R"(, "scale": [0.3, 1])") +

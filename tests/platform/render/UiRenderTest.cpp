@@ -10,13 +10,14 @@ namespace {
 
 using UiRender = SceneRender;
 
-constexpr const char* kCamera = R"({"name": "Cam", "components": [{"type": "Camera", "background": "#000000"}]})";
+constexpr const char* kCamera =
+    R"({"name": "Cam", "components": [{"type": "Camera", "background": "#000000"}]})";
 
 std::string element(const std::string& name, const std::string& rect, const std::string& more,
                     const std::string& children = "") {
     return R"({"name": ")" + name + R"(", "components": [{"type": "UiRect", )" + rect + "}" +
-           (more.empty() ? "" : ", " + more) + "]" + (children.empty() ? "" : R"(, "children": [)" + children + "]") +
-           "}";
+           (more.empty() ? "" : ", " + more) + "]" +
+           (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
 std::string canvasOf(const std::string& name, int order, const std::string& children) {
@@ -26,13 +27,14 @@ std::string canvasOf(const std::string& name, int order, const std::string& chil
 
 TEST_F(UiRender, AButtonKeepsItsCornerAndProportionsWhenTheWindowResizes) {
     // 200x100 reference pixels, 20 from the top-right corner.
-    loadOk(std::string("[") + kCamera + "," +
-           canvasOf("Canvas", 0,
-                    element("Pause",
-                            R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "position": [-20, -20],
+    loadOk(
+        std::string("[") + kCamera + "," +
+        canvasOf("Canvas", 0,
+                 element("Pause",
+                         R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "position": [-20, -20],
                                "size": [200, 100])",
-                            R"({"type": "UiImage", "color": "#ff0000"}, {"type": "Button"})")) +
-           "]");
+                         R"({"type": "UiImage", "color": "#ff0000"}, {"type": "Button"})")) +
+        "]");
     struct Size {
         int w, h;
         float x0, y0, x1, y1; // the button's box in pixels
@@ -62,16 +64,19 @@ TEST_F(UiRender, AButtonKeepsItsCornerAndProportionsWhenTheWindowResizes) {
 TEST_F(UiRender, StretchedElementsFollowTheirParentAndScaleAboutTheirPivot) {
     // A panel stretched over the lower half with 40 px margins, a bar across its top, and a badge
     // scaled to half its size about its centre.
-    loadOk(std::string("[") + kCamera + "," +
-           canvasOf("Canvas", 0,
-                    element("Panel", R"("anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [-80, -80])",
-                            R"({"type": "UiImage", "color": "#0000ff"})",
-                            element("Bar", R"("anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 20])",
-                                    R"({"type": "UiImage", "color": "#00ff00"})")) +
-                        "," +
-                        R"({"name": "Badge", "scale": 0.5, "components": [{"type": "UiRect", "size": [200, 200]},
+    loadOk(
+        std::string("[") + kCamera + "," +
+        canvasOf(
+            "Canvas", 0,
+            element("Panel", R"("anchorMin": [0, 0], "anchorMax": [1, 0.5], "size": [-80, -80])",
+                    R"({"type": "UiImage", "color": "#0000ff"})",
+                    element("Bar",
+                            R"("anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 20])",
+                            R"({"type": "UiImage", "color": "#00ff00"})")) +
+                "," +
+                R"({"name": "Badge", "scale": 0.5, "components": [{"type": "UiRect", "size": [200, 200]},
                             {"type": "UiImage", "color": "#ff0000"}]})") +
-           "]");
+        "]");
     ASSERT_TRUE(canvas->resize(640, 360)); // half the reference: 40 px margins become 20
     auto px = shot();
     EXPECT_EQ(pixelAt(px, {320, 270}), kBlue);
@@ -87,13 +92,15 @@ TEST_F(UiRender, StretchedElementsFollowTheirParentAndScaleAboutTheirPivot) {
 }
 
 TEST_F(UiRender, TextIsDrawnInsideItsRectangle) {
-    loadOk(std::string("[") + kCamera + "," +
-           canvasOf("Canvas", 0,
-                    element("Score", R"("anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "position": [40, -40],
+    loadOk(
+        std::string("[") + kCamera + "," +
+        canvasOf("Canvas", 0,
+                 element("Score",
+                         R"("anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "position": [40, -40],
                                "size": [600, 120])",
-                            R"({"type": "UiText", "text": "Score 1234", "fontSize": 64, "color": "#ffffff",
+                         R"({"type": "UiText", "text": "Score 1234", "fontSize": 64, "color": "#ffffff",
                                 "alignment": "middleLeft"})")) +
-           "]");
+        "]");
     ASSERT_TRUE(canvas->resize(640, 360));
     auto px = shot();
     const Marked m = marked(px, 640, 360, kBlack);
@@ -111,18 +118,20 @@ TEST_F(UiRender, TextIsDrawnInsideItsRectangle) {
 
 TEST_F(UiRender, CanvasesDrawBySortingOrderOverTheWorldAndLockedButtonsAreDimmed) {
     const std::string big = R"("anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0])";
-    loadOk(std::string("[") + kCamera +
-           R"(, {"name": "World", "components": [{"type": "Sprite", "size": [100, 100], "color": "#ffffff"}]},)" +
-           canvasOf("Top", 2,
-                    element("Half", R"("anchorMin": [0, 0], "anchorMax": [0.5, 1], "size": [0, 0])",
-                            R"({"type": "UiImage", "color": "#ff0000"})")) +
-           "," +
-           canvasOf("Under", 1,
-                    element("Full", big, R"({"type": "UiImage", "color": "#00ff00"})") + "," +
-                        element("Locked", R"("anchorMin": [0.75, 0.5], "anchorMax": [0.75, 0.5], "size": [100, 100])",
-                                R"({"type": "UiImage", "color": "#0000ff"}, {"type": "Button", "interactable": false,
+    loadOk(
+        std::string("[") + kCamera +
+        R"(, {"name": "World", "components": [{"type": "Sprite", "size": [100, 100], "color": "#ffffff"}]},)" +
+        canvasOf("Top", 2,
+                 element("Half", R"("anchorMin": [0, 0], "anchorMax": [0.5, 1], "size": [0, 0])",
+                         R"({"type": "UiImage", "color": "#ff0000"})")) +
+        "," +
+        canvasOf(
+            "Under", 1,
+            element("Full", big, R"({"type": "UiImage", "color": "#00ff00"})") + "," +
+                element("Locked", R"("anchorMin": [0.75, 0.5], "anchorMax": [0.75, 0.5], "size": [100, 100])",
+                        R"({"type": "UiImage", "color": "#0000ff"}, {"type": "Button", "interactable": false,
                                     "disabledColor": "#ffffff80"})")) +
-           "]");
+        "]");
     auto px = shot();
     EXPECT_EQ(pixelAt(px, {40, 90}), kRed) << "the canvas of higher order is on top";
     EXPECT_EQ(pixelAt(px, {200, 40}), kGreen) << "and both are over the world";

@@ -7,7 +7,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/AdOverlay.h"
 #include "platform/services/AdService.h"
+#include "platform/services/Services.h"
 
 using namespace tr;
 
@@ -135,4 +137,29 @@ TEST_F(AdServiceTest, WindowedInterstitialClosesByItselfOrOnClick) {
     EXPECT_FALSE(ads.isShowing());
     EXPECT_FALSE(engine.suspended());
     EXPECT_TRUE(results.empty()) << "an interstitial reports no result";
+}
+
+TEST_F(AdServiceTest, OnScreenAClickClosesAnInterstitialButAVideoOnlyByItsSkipButton) {
+    const glm::vec2 screen{1280, 720};
+    glm::vec2 skipAt, skipSize;
+    AdOverlay::skipButton(screen, skipAt, skipSize);
+    Services::ads().setWindowed(true);
+
+    // The overlay works on the service the game uses.
+    AdService& live = Services::ads();
+    AdService::ShowOptions o;
+    o.resultCallback = [this](AdResult r) { results.push_back(r); };
+    live.show(AdService::rewardedPlacement, std::move(o));
+    EXPECT_TRUE(AdOverlay::press({100, 100}, screen)) << "the game underneath gets nothing";
+    EXPECT_TRUE(live.isShowing()) << "a tap on the video is not a skip";
+    EXPECT_TRUE(AdOverlay::press(skipAt + skipSize * 0.5f, screen));
+    EXPECT_FALSE(live.isShowing());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], AdResult::Skipped);
+
+    live.show();
+    EXPECT_TRUE(AdOverlay::press({100, 100}, screen));
+    EXPECT_FALSE(live.isShowing());
+    EXPECT_FALSE(AdOverlay::press({100, 100}, screen)) << "with no ad up the press belongs to the game";
+    live.reset();
 }

@@ -12,7 +12,8 @@
 namespace tr {
 
 void CheckForGround::describe(TypeBuilder<CheckForGround>& t) {
-    t.field("isOnGround", &CheckForGround::isOnGround).field("relativeVelocity_Sound", &CheckForGround::relativeVelocity_Sound);
+    t.field("isOnGround", &CheckForGround::isOnGround)
+        .field("relativeVelocity_Sound", &CheckForGround::relativeVelocity_Sound);
 }
 TR_REGISTER(CheckForGround)
 

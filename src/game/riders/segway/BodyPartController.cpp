@@ -28,7 +28,8 @@ void BodyPartController::describe(TypeBuilder<BodyPartController>& t) {
         .field("SpriteRenders_Hide", &BodyPartController::SpriteRenders_Hide)
         .field("Collider_Disable", &BodyPartController::Collider_Disable)
         .field("Force_Explore_Part_Parent", &BodyPartController::Force_Explore_Part_Parent);
-    t.handler("Cut_Out", &BodyPartController::Cut_Out).handler("Part_Explore", &BodyPartController::Part_Explore);
+    t.handler("Cut_Out", &BodyPartController::Cut_Out)
+        .handler("Part_Explore", &BodyPartController::Part_Explore);
 }
 TR_REGISTER(BodyPartController)
 
@@ -59,8 +60,14 @@ GameManager* manager() { return GameManager::instance.get(); }
 
 void moveUnder(Entity* e, const Ref<Entity>& container) {
     if (!e) return;
-    if (Entity* c = container.get()) e->setParent(c);
-    else Log::get().warn("BodyPartController: no container for severed parts; " + e->name() + " stays");
+    Entity* c = container.get();
+    if (!c) {
+        Log::get().warn("BodyPartController: no container for severed parts; " + e->name() + " stays");
+        return;
+    }
+    if (e->parent() == c) return;
+    e->setParent(c);
+    Log::get().info(e->name() + " moved to " + c->name());
 }
 
 } // namespace
@@ -73,15 +80,19 @@ void BodyPartController::onTriggerEnter(Collider& other) {
     if (!isHitTag(tag)) return;
 
     auto bleed = [this] {
-        if (GameManager* gm = manager()) gm->ShowBlood_Created(entity()->position());
-        else Log::get().warn("BodyPartController: no game manager to spill blood");
+        if (GameManager* gm = manager())
+            gm->ShowBlood_Created(entity()->position());
+        else
+            Log::get().warn("BodyPartController: no game manager to spill blood");
     };
 
     if (tag == "Enemy") {
         bleed();
         if (PlayerController* pc = rider("report a hit")) {
-            if (pc->isBlood) pc->TouchEnemy(ID);
-            else pc->TouchEnemy_NoBloods(ID);
+            if (pc->isBlood)
+                pc->TouchEnemy(ID);
+            else
+                pc->TouchEnemy_NoBloods(ID);
         }
     } else if (tag == "Arrow") {
         PlayerController* pc = rider("report an arrow");
@@ -124,7 +135,8 @@ void BodyPartController::Cut_Out() {
     if (!over && !alreadyOut && pc) {
         if (kCutCry < pc->Ahh_Clips.size() && SoundManager::instance)
             SoundManager::instance->sound(pc->Ahh_Clips[kCutCry]);
-        else Log::get().warn("BodyPartController: no cry to play for a cut");
+        else
+            Log::get().warn("BodyPartController: no cry to play for a cut");
     }
     for (auto& e : objShows)
         if (e) e->setActive(true);
@@ -167,8 +179,10 @@ void BodyPartController::Part_Explore() {
         float y = Random::get().range(0.f, 1.f);
         glm::vec2 dir(x, y);
         dir = glm::length(dir) > 0.f ? glm::normalize(dir) : glm::vec2(0.f, 1.f);
-        if (Body* body = piece->get<Body>()) body->addForce(dir * Force_Explore_Part_Parent);
-        else Log::get().warn("BodyPartController: fragment " + piece->path() + " has no body to throw");
+        if (Body* body = piece->get<Body>())
+            body->addForce(dir * Force_Explore_Part_Parent);
+        else
+            Log::get().warn("BodyPartController: fragment " + piece->path() + " has no body to throw");
     }
 }
 

@@ -58,8 +58,8 @@ void PlayerController::describe(TypeBuilder<PlayerController>& t) {
 TR_REGISTER(PlayerController)
 
 namespace {
-constexpr float kLandingGrace = 0.3f;   // seconds after take-off in which ground does not end a jump
-constexpr float kHumTopSpin = 700.f;    // wheel spin (deg/s) at which the hum reaches its top pitch
+constexpr float kLandingGrace = 0.3f; // seconds after take-off in which ground does not end a jump
+constexpr float kHumTopSpin = 700.f;  // wheel spin (deg/s) at which the hum reaches its top pitch
 constexpr float kHumTopPitch = 3.f;
 } // namespace
 
@@ -99,10 +99,14 @@ void PlayerController::OnUpdate_Keyboard() {
     const Input& in = engineRef().input();
     // One control per frame, in this order; a held key does nothing more until it is released.
     // Up is the jump key as well as Space, for players who keep their hand on the arrows.
-    if (in.keyDown(Key::Left)) keyLeft();
-    else if (in.keyDown(Key::Right)) keyRight();
-    else if (in.keyDown(Key::Space) || in.keyDown(Key::Up)) keyJump();
-    else if (in.keyUp(Key::Left) || in.keyUp(Key::Right)) keyOff();
+    if (in.keyDown(Key::Left))
+        keyLeft();
+    else if (in.keyDown(Key::Right))
+        keyRight();
+    else if (in.keyDown(Key::Space) || in.keyDown(Key::Up))
+        keyJump();
+    else if (in.keyUp(Key::Left) || in.keyUp(Key::Right))
+        keyOff();
 }
 
 void PlayerController::keyLeft() {
@@ -211,7 +215,8 @@ void PlayerController::OnUpdate_Landing() {
 void PlayerController::OnUpdate_AirSteering() {
     if (!isForce_Impulse_Not_Grounded_Enable) return;
     if (Body* body = rootBody())
-        body->addImpulse({isLeft_Not_Grounded ? -Force_Impulse_Not_Grounded : Force_Impulse_Not_Grounded, 0.f});
+        body->addImpulse(
+            {isLeft_Not_Grounded ? -Force_Impulse_Not_Grounded : Force_Impulse_Not_Grounded, 0.f});
 }
 
 void PlayerController::OnUpdate_HumPitch() {

@@ -55,8 +55,8 @@ public:
     Ref<Entity> Body_out;
     Ref<Entity> SegwayBody;
     Ref<Entity> SegwayWheels;
-    Ref<Entity> objHead, objBody, objArmUpper_R, objArmLower_R, objHand_R, objArmUpper_L, objArmLower_L, objHand_L,
-        objLegUpper_R, objLegLower_R, objFoot_R, objLegUpper_L, objLegLower_L, objFoot_L;
+    Ref<Entity> objHead, objBody, objArmUpper_R, objArmLower_R, objHand_R, objArmUpper_L, objArmLower_L,
+        objHand_L, objLegUpper_R, objLegLower_R, objFoot_R, objLegUpper_L, objLegLower_L, objFoot_L;
     bool isArm_out_L = false, isArm_out_R = false, isLeg_out_L = false, isLeg_out_R = false;
     bool isMan_Alone = false;
     bool isGet_UpsideDown_Alone = false;

@@ -78,8 +78,14 @@ void PlayerController::moveOut(int id) {
 
 void PlayerController::moveOut(Entity* e) {
     if (!e) return;
-    if (Entity* out = Body_out.get()) e->setParent(out);
-    else Log::get().warn("PlayerController: no container for severed parts; " + e->name() + " stays");
+    Entity* out = Body_out.get();
+    if (!out) {
+        Log::get().warn("PlayerController: no container for severed parts; " + e->name() + " stays");
+        return;
+    }
+    if (e->parent() == out) return;
+    e->setParent(out);
+    Log::get().info(e->name() + " moved to " + out->name());
 }
 
 void PlayerController::cry(std::size_t index) {
@@ -93,13 +99,17 @@ void PlayerController::cry(std::size_t index) {
 void PlayerController::markAccident() { Time_When_Accident = float(time()); }
 
 void PlayerController::callGameover() {
-    if (GameManager* gm = GameManager::instance.get()) gm->Gameover();
-    else Log::get().warn("PlayerController: no game manager to end the level");
+    if (GameManager* gm = GameManager::instance.get())
+        gm->Gameover();
+    else
+        Log::get().warn("PlayerController: no game manager to end the level");
 }
 
 void PlayerController::askBlood(glm::vec3 at) {
-    if (GameManager* gm = GameManager::instance.get()) gm->ShowBlood_Created(at);
-    else Log::get().warn("PlayerController: no game manager to spill blood");
+    if (GameManager* gm = GameManager::instance.get())
+        gm->ShowBlood_Created(at);
+    else
+        Log::get().warn("PlayerController: no game manager to spill blood");
 }
 
 // Hits ------------------------------------------------------------------------------------------
@@ -268,8 +278,10 @@ void PlayerController::cut_Head() {
     cutOut(kHead);
     setHingeEnabled(kHead, 0, false);
     BodyPartController* head = part(kHead);
-    if (head && !head->mySpringJoints.empty() && head->mySpringJoints[0]) head->mySpringJoints[0]->setEnabled(false);
-    else if (head) Log::get().warn("PlayerController: the head has no spring joint");
+    if (head && !head->mySpringJoints.empty() && head->mySpringJoints[0])
+        head->mySpringJoints[0]->setEnabled(false);
+    else if (head)
+        Log::get().warn("PlayerController: the head has no spring joint");
 }
 
 void PlayerController::cut_ArmLower_ArmUpper_R() {
@@ -360,8 +372,10 @@ void PlayerController::Co_LegLower(float min, float max) {
 
 void PlayerController::GetMan_Alone() {
     isMan_Alone = true;
-    if (CameraFollow1* cam = CameraFollow1::instance.get(); cam && objBody) cam->Update_Target(objBody.get());
-    else Log::get().warn("PlayerController: no camera follower to turn to the man");
+    if (CameraFollow1* cam = CameraFollow1::instance.get(); cam && objBody)
+        cam->Update_Target(objBody.get());
+    else
+        Log::get().warn("PlayerController: no camera follower to turn to the man");
     setSpeed(0.f);
     if (Body* b = rootBody()) b->setFreezeRotation(false);
     if (Body* b = SegwayBody ? SegwayBody->get<Body>() : nullptr) b->setFreezeRotation(false);
@@ -375,7 +389,8 @@ void PlayerController::GetMan_Alone() {
 
 void PlayerController::Free_Body() {
     BodyPartController* head = part(kHead);
-    if (head && !head->mySpringJoints.empty() && head->mySpringJoints[0]) head->mySpringJoints[0]->setEnabled(false);
+    if (head && !head->mySpringJoints.empty() && head->mySpringJoints[0])
+        head->mySpringJoints[0]->setEnabled(false);
     if (HingeJoint* j = hinge(kLegUpperR, 0)) j->setUseLimits(false);
     if (HingeJoint* j = hinge(kLegUpperL, 0)) j->setUseLimits(false);
 }

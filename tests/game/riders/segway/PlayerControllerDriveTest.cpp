@@ -34,16 +34,24 @@ TEST_P(KeyPrecedence, OnlyTheFirstControlThatAppliesActs) {
 
 INSTANTIATE_TEST_SUITE_P(
     SegwayRig, KeyPrecedence,
-    ::testing::Values(
-        KeyCase{"LeftBeatsRight", {{{Key::Left, true}, {Key::Right, true}}}, 1.f, false},
-        KeyCase{"RightBeatsJump", {{{Key::Right, true}, {Key::Space, true}}}, -1.f, false},
-        KeyCase{"HoldingDoesNothingMore", {{{Key::Right, true}}, {}, {}, {{Key::Space, true}}, {}}, -1.f, true},
-        KeyCase{"ReleasingRightWhileLeftIsHeldBrakes",
-                {{{Key::Left, true}}, {{Key::Right, true}}, {{Key::Right, false}}}, 0.f, false},
-        KeyCase{"ReleasingLeftWhileRightIsHeldBrakes",
-                {{{Key::Right, true}}, {{Key::Left, true}}, {{Key::Left, false}}}, 0.f, false},
-        KeyCase{"APressBeatsAReleaseInTheSameFrame", {{{Key::Left, true}}, {{Key::Left, false}, {Key::Right, true}}},
-                -1.f, false}),
+    ::testing::Values(KeyCase{"LeftBeatsRight", {{{Key::Left, true}, {Key::Right, true}}}, 1.f, false},
+                      KeyCase{"RightBeatsJump", {{{Key::Right, true}, {Key::Space, true}}}, -1.f, false},
+                      KeyCase{"HoldingDoesNothingMore",
+                              {{{Key::Right, true}}, {}, {}, {{Key::Space, true}}, {}},
+                              -1.f,
+                              true},
+                      KeyCase{"ReleasingRightWhileLeftIsHeldBrakes",
+                              {{{Key::Left, true}}, {{Key::Right, true}}, {{Key::Right, false}}},
+                              0.f,
+                              false},
+                      KeyCase{"ReleasingLeftWhileRightIsHeldBrakes",
+                              {{{Key::Right, true}}, {{Key::Left, true}}, {{Key::Left, false}}},
+                              0.f,
+                              false},
+                      KeyCase{"APressBeatsAReleaseInTheSameFrame",
+                              {{{Key::Left, true}}, {{Key::Left, false}, {Key::Right, true}}},
+                              -1.f,
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SegwayRig, DrivesBothWaysAndBrakesToAStop) {
@@ -60,7 +68,8 @@ TEST_F(SegwayRig, DrivesBothWaysAndBrakesToAStop) {
     press(Key::Left);
     seconds(1.f);
     EXPECT_LT(rootBody().velocity().x, -3.f);
-    EXPECT_NEAR(rider->find("Body")->position().y - rider->position().y, 1.08f, 0.1f) << "he still stands upright";
+    EXPECT_NEAR(rider->find("Body")->position().y - rider->position().y, 1.08f, 0.1f)
+        << "he still stands upright";
 }
 
 TEST_F(SegwayRig, JumpsOnlyFromTheGround) {

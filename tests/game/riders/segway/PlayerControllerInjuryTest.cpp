@@ -11,8 +11,22 @@ using namespace tr::test;
 
 namespace {
 
-enum : int { kTorso = 0, kHead = 1, kArmUpperR = 2, kArmLowerR = 3, kHandR = 4, kArmUpperL = 5, kArmLowerL = 6,
-             kHandL = 7, kLegUpperR = 8, kLegLowerR = 9, kFootR = 10, kLegUpperL = 11, kLegLowerL = 12, kFootL = 13 };
+enum : int {
+    kTorso = 0,
+    kHead = 1,
+    kArmUpperR = 2,
+    kArmLowerR = 3,
+    kHandR = 4,
+    kArmUpperL = 5,
+    kArmLowerL = 6,
+    kHandL = 7,
+    kLegUpperR = 8,
+    kLegLowerR = 9,
+    kFootR = 10,
+    kLegUpperL = 11,
+    kLegLowerL = 12,
+    kFootL = 13
+};
 
 struct GateCase {
     int first;
@@ -40,8 +54,9 @@ TEST_P(AccidentGate, AHitWithinTwoTenthsOfASecondOfACountedOneIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SegwayRig, AccidentGate,
-                         ::testing::Values(GateCase{kArmLowerR, true}, GateCase{kHandR, true}, GateCase{kArmLowerL, true},
-                                           GateCase{kHandL, true}, GateCase{kLegLowerR, true}, GateCase{kFootR, true},
+                         ::testing::Values(GateCase{kArmLowerR, true}, GateCase{kHandR, true},
+                                           GateCase{kArmLowerL, true}, GateCase{kHandL, true},
+                                           GateCase{kLegLowerR, true}, GateCase{kFootR, true},
                                            GateCase{kArmUpperR, false}, GateCase{kArmUpperL, false},
                                            GateCase{kLegUpperL, false}));
 
@@ -150,6 +165,7 @@ TEST_F(SegwayRig, AnUpperArmBurstsOnlyAfterTheGameIsOver) {
     EXPECT_TRUE(under(kArmLowerR, severed) && under(kHandR, severed));
     pc().TouchEnemy(kHead);
     ASSERT_TRUE(gm().isGameOver);
+    seconds(0.25f); // the head's hit closed the gate
     pc().TouchEnemy(kArmUpperL);
     EXPECT_TRUE(part(kArmUpperL).isExplorer);
 }
@@ -236,7 +252,8 @@ TEST_P(BloodlessArrows, ArrowsAreCountedAndTheHeadCountsTwice) {
     EXPECT_EQ(logged("Arrow killed me"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(SegwayRig, BloodlessArrows, ::testing::Values(ArrowCase{kTorso, 6}, ArrowCase{kHead, 3}));
+INSTANTIATE_TEST_SUITE_P(SegwayRig, BloodlessArrows,
+                         ::testing::Values(ArrowCase{kTorso, 6}, ArrowCase{kHead, 3}));
 
 TEST_F(SegwayRig, BothLegsCutOnLandingsWhileTheyHoldThenNothing) {
     build();

@@ -79,6 +79,8 @@ struct SegwayRig : ::testing::Test {
     /// The level around the rider; `axleY` places the rider (the ground's top is at y = 0).
     void build(float axleY = kAxleHeight, float groundWidth = 200.f) {
         scene = &engine.newScene("Rig");
+        // As the level scenes set it: blood and fragments fly through the rider.
+        scene->ext<PhysicsWorld>().setLayerCollision(8, 10, false);
         scene->createEntity("GameManager")->add<GameManager>();
         Entity* sound = scene->createEntity("SoundManager");
         sound->add<SoundSource>();

@@ -1,0 +1,141 @@
+// The Segway rider once he is off his scooter: self-righting in timed steps, then crawling.
+#include "SegwayRig.h"
+
+using namespace tr;
+using namespace tr::test;
+
+namespace {
+
+enum : int {
+    kHead = 1,
+    kArmUpperR = 2,
+    kArmUpperL = 5,
+    kLegUpperR = 8,
+    kLegLowerR = 9,
+    kLegUpperL = 11,
+    kLegLowerL = 12
+};
+
+struct AloneRig : SegwayRig {
+    /// Throws the man off his scooter (both hands let go) and lets him land.
+    void throwOff() {
+        seconds(0.3f);
+        pc().cut_Hand_Segway_L();
+        pc().cut_Hand_Segway_R();
+        ASSERT_TRUE(pc().isMan_Alone);
+        seconds(1.5f);
+    }
+    /// A probe of our own on the ground, so that "the hands touch the ground" is up to the test.
+    void handsOnGround(bool on) {
+        Entity* probe = scene->createEntity("TestProbe");
+        probe->setPosition({rider->find("Body")->position().x, on ? 0.f : 50.f, 0.f});
+        pc().groundHand_Creep_Points = {Ref<Entity>(probe)};
+    }
+    bool pinned(int id, float angle) const {
+        return hinge(id, 0).lowerAngle() == angle && hinge(id, 0).upperAngle() == angle;
+    }
+};
+
+} // namespace
+
+TEST_F(AloneRig, SelfRightingInTheAirRunsEveryStepOnItsTimes) {
+    build();
+    throwOff();
+    handsOnGround(false);
+    frames(1);
+    ASSERT_FALSE(pc().isGrounded);
+    press(Key::Space);
+    frames(1);
+    EXPECT_TRUE(pc().isGet_UpsideDown_Alone);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 1);
+    press(Key::Space);
+    frames(1);
+    seconds(0.1f);
+    EXPECT_EQ(logged("upside down Count = 1"), 2)
+        << "the step logs its line twice; a second jump starts nothing";
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 2);
+    EXPECT_TRUE(hinge(kLegLowerL, 0).useLimits() && hinge(kLegLowerR, 0).useLimits());
+    EXPECT_TRUE(pinned(kLegUpperR, -200.f) && pinned(kLegUpperL, -200.f));
+
+    seconds(0.95f);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 2) << "the second step comes 1 s later";
+    seconds(0.1f);
+    EXPECT_EQ(logged("upside down Count = 2"), 1);
+    EXPECT_TRUE(pinned(kLegUpperR, -360.f) && pinned(kLegUpperL, -360.f));
+
+    seconds(1.4f);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 3) << "the last step comes 1.5 s after that";
+    seconds(0.1f);
+    EXPECT_EQ(logged("upside down Count = 3"), 1);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+    EXPECT_FALSE(pc().isGet_UpsideDown_Alone);
+    EXPECT_FALSE(hinge(kLegLowerL, 0).useLimits() || hinge(kLegLowerR, 0).useLimits());
+    EXPECT_TRUE(pinned(kHead, -70.f));
+    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+}
+
+TEST_F(AloneRig, WithHandsOnTheGroundOnlyTheCrawlPostureIsTaken) {
+    build();
+    throwOff();
+    handsOnGround(true);
+    frames(1);
+    ASSERT_TRUE(pc().isGrounded);
+    press(Key::Space);
+    frames(1);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 3);
+    seconds(0.12f);
+    EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+    EXPECT_EQ(logged("upside down Count = 1"), 0);
+    EXPECT_EQ(logged("upside down Count = 3"), 1);
+}
+
+TEST_F(AloneRig, ArrowsCrawlOnlyInTheCrawlPostureWithStrokesAtTheirPace) {
+    build();
+    throwOff();
+    handsOnGround(true);
+    press(Key::Right);
+    frames(1);
+    EXPECT_TRUE(pc().isCreep_Alone);
+    const float lying = rider->position().x;
+    seconds(1.f);
+    EXPECT_NEAR(rider->position().x, lying, 0.2f) << "lying, he cannot crawl yet";
+    EXPECT_FLOAT_EQ(wheel().motorSpeed(), 0.f) << "the arrows no longer drive the scooter";
+
+    press(Key::Space);
+    seconds(0.2f);
+    ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+    const float start = rider->position().x;
+    const float delay = pc().Creep_Ani_Delay;
+    seconds(delay + 0.06f);
+    EXPECT_EQ(pc().Step_Go_Alone, 1) << "the first arm stroke";
+    seconds(delay);
+    EXPECT_EQ(pc().Step_Go_Alone, 0) << "the second one, a delay later";
+    const float crawled = rider->position().x - start;
+    EXPECT_NEAR(crawled, pc().Speed_Creep_Alone * (2.f * delay + 0.06f), 0.25f)
+        << "crawling right at his speed";
+
+    release(Key::Right);
+    frames(1);
+    EXPECT_FALSE(pc().isCreep_Alone);
+    const float stop = rider->position().x;
+    seconds(0.5f);
+    EXPECT_NEAR(rider->position().x, stop, 0.2f);
+    press(Key::Left);
+    seconds(0.5f);
+    EXPECT_LT(rider->position().x, stop - 0.3f * pc().Speed_Creep_Alone);
+}
+
+TEST_F(AloneRig, CrawlStrokesAlternateTheArms) {
+    build();
+    throwOff();
+    pc().Get_UpsideDown_Alone_Count = 4;
+    pc().Creep_Ani();
+    EXPECT_TRUE(pinned(kArmUpperL, -50.f) && pinned(kArmUpperR, -100.f));
+    EXPECT_EQ(pc().Step_Go_Alone, 1);
+    pc().Creep_Ani();
+    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+    EXPECT_EQ(pc().Step_Go_Alone, 0);
+    pc().Get_UpsideDown_Alone_Count = 3;
+    pc().Creep_Ani();
+    EXPECT_EQ(pc().Step_Go_Alone, 0) << "no strokes outside the crawl posture";
+}
