@@ -33,3 +33,8 @@ run_game() {
         fail "exit status $status, wanted $want: $*"
     fi
 }
+
+# probe PNG CHECK...: pixel checks on a screenshot (see png_probe.py for the checks).
+probe() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/png_probe.py" "$@"
+}

@@ -2,15 +2,14 @@
 // steps that pin his limbs into poses, and then the arrows make him crawl on his hands.
 #include "game/riders/segway/BodyPartController.h"
 #include "game/riders/segway/PlayerController.h"
+#include "game/riders/segway/SegwayPart.h"
 #include "platform/core/Log.h"
 #include "platform/physics/HingeJoint.h"
 
 namespace tr {
 
 namespace {
-// Part numbers used by the poses.
-constexpr int kHead = 1, kArmUpperR = 2, kArmUpperL = 5, kLegUpperR = 8, kLegLowerR = 9, kLegUpperL = 11,
-              kLegLowerL = 12;
+using namespace segway;
 constexpr int kCrawlPosture = 4;
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "game/level/GameManager.h"
 #include "game/riders/segway/BodyPartController.h"
 #include "game/riders/segway/PlayerController.h"
+#include "game/riders/segway/SegwayPart.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -18,23 +19,7 @@
 namespace tr {
 
 namespace {
-// Part numbers (the index in bodyList).
-enum Part : int {
-    kTorso = 0,
-    kHead = 1,
-    kArmUpperR = 2,
-    kArmLowerR = 3,
-    kHandR = 4,
-    kArmUpperL = 5,
-    kArmLowerL = 6,
-    kHandL = 7,
-    kLegUpperR = 8,
-    kLegLowerR = 9,
-    kFootR = 10,
-    kLegUpperL = 11,
-    kLegLowerL = 12,
-    kFootL = 13,
-};
+using namespace segway;
 constexpr int kPartCount = 14;
 constexpr float kKneeBentMin = 40.f, kKneeBentMax = 90.f;
 } // namespace

@@ -1,20 +1,13 @@
 // The Segway rider once he is off his scooter: self-righting in timed steps, then crawling.
 #include "SegwayRig.h"
+#include "game/riders/segway/SegwayPart.h"
 
 using namespace tr;
+using namespace tr::segway;
 using namespace tr::test;
 
 namespace {
 
-enum : int {
-    kHead = 1,
-    kArmUpperR = 2,
-    kArmUpperL = 5,
-    kLegUpperR = 8,
-    kLegLowerR = 9,
-    kLegUpperL = 11,
-    kLegLowerL = 12
-};
 
 struct AloneRig : SegwayRig {
     /// Throws the man off his scooter (both hands let go) and lets him land.

@@ -1,32 +1,18 @@
 // What hazards do to the Segway rider: the accident gate, limbs lost one by one until the man is
 // thrown off, the deaths, and the bloodless mode with its arrow count.
 #include "SegwayRig.h"
+#include "game/riders/segway/SegwayPart.h"
 
 #include "platform/physics/DistanceJoint.h"
 #include "platform/physics/SpringJoint.h"
 #include "platform/render/Sprite.h"
 
 using namespace tr;
+using namespace tr::segway;
 using namespace tr::test;
 
 namespace {
 
-enum : int {
-    kTorso = 0,
-    kHead = 1,
-    kArmUpperR = 2,
-    kArmLowerR = 3,
-    kHandR = 4,
-    kArmUpperL = 5,
-    kArmLowerL = 6,
-    kHandL = 7,
-    kLegUpperR = 8,
-    kLegLowerR = 9,
-    kFootR = 10,
-    kLegUpperL = 11,
-    kLegLowerL = 12,
-    kFootL = 13
-};
 
 struct GateCase {
     int first;
