@@ -10,7 +10,7 @@
 namespace tr {
 
 namespace {
-// Game time as the log shows it: the shortest form that reads back the same float.
+// Game time as the log shows it: up to six significant digits, no trailing zeros.
 std::string number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);

@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
+#include "game/level/Revive_Pos_Control.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -52,6 +53,21 @@ void Revive_Manager::onStart() {
     } else {
         Log::get().warn("Revive_Manager: no rider tagged Player in this level");
     }
+}
+
+void Revive_Manager::placeMarkerByCamera() {
+    const Camera* camera = Camera::main(engineRef());
+    if (!camera || !revivePos) return;
+    const glm::vec3 c = camera->entity()->position();
+    revivePos->setPosition({c.x - markerLeftOfCentre, c.y, revivePos->position().z});
+}
+
+void Revive_Manager::onLateFrame() {
+    // The camera may still be settling after the death: until the player takes hold of the
+    // marker it stays where it was put, left of the screen's centre, instead of drifting away.
+    if (state_ != State::Placing || !revivePos || !revivePos->activeInHierarchy()) return;
+    auto* control = revivePos->get<Revive_Pos_Control>();
+    if (control && !control->grabbed()) placeMarkerByCamera();
 }
 
 void Revive_Manager::GameOver() {
@@ -116,12 +132,10 @@ void Revive_Manager::ProgressRevive_After_ViewAds() {
         Log::get().warn("Revive_Manager: no revive marker");
         return;
     }
-    if (Camera* camera = Camera::main(engineRef())) {
-        const glm::vec3 c = camera->entity()->position();
-        revivePos->setPosition({c.x - markerLeftOfCentre, c.y, revivePos->position().z});
-    } else {
+    if (Camera::main(engineRef()))
+        placeMarkerByCamera();
+    else
         Log::get().warn("Revive_Manager: no main camera to place the marker by");
-    }
     revivePos->setActive(true);
     Log::get().info("revive marker at " + place(revivePos->position()));
 }

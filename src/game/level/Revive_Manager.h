@@ -30,6 +30,7 @@ public:
 
     void onCreated() override;
     void onStart() override;
+    void onLateFrame() override;
 
     /// The rider died: offer a revive while one is left, else give up at once.
     void GameOver();
@@ -42,6 +43,7 @@ public:
     Routine Start_Count(float seconds);
 
 private:
+    void placeMarkerByCamera();
     enum class State { Idle, Offering, Placing, Revived, Lost };
     State state_ = State::Idle;
 };

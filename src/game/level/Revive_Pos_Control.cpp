@@ -14,6 +14,7 @@ glm::vec3 Revive_Pos_Control::pointerWorld() const {
 }
 
 void Revive_Pos_Control::onPointerDown() {
+    grabbed_ = true;
     mousePos = pointerWorld();
     offset = entity()->position() - mousePos;
 }

@@ -18,9 +18,14 @@ public:
 
     void onPointerDown() override;
     void onPointerDrag() override;
+    void onEnabled() override { grabbed_ = false; }
+
+    /// The player has taken hold of the marker since it was last shown.
+    bool grabbed() const { return grabbed_; }
 
 private:
     glm::vec3 pointerWorld() const;
+    bool grabbed_ = false;
 };
 
 } // namespace tr

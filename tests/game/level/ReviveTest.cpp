@@ -167,14 +167,23 @@ TEST_F(ReviveTest, AFinishedVideoLetsThePlayerPlaceTheMarkerAndRideOnOnce) {
     EXPECT_FALSE(physics.layersCollide(11, 8));
     EXPECT_FALSE(physics.layersCollide(11, 10));
 
-    // Grab the marker off its centre: it keeps that offset to the pointer.
+    // Until the player takes hold of it, the marker keeps its place on the screen.
+    find("Main Camera")->setPosition(cam + glm::vec3(2.f, 0.f, 0.f));
+    run(0.1);
+    EXPECT_NEAR(marker->position().x, placed.x + 2.f, 1e-3);
+
+    // Grab the marker off its centre: it keeps that offset to the pointer, and stays where it is left.
     PointerRouter router(engine);
-    const glm::vec2 grab{placed.x + 0.3f, placed.y - 0.2f};
+    const glm::vec3 start = marker->position();
+    const glm::vec2 grab{start.x + 0.3f, start.y - 0.2f};
     drag(router, grab, grab + glm::vec2(6.f, 1.5f));
     const glm::vec3 moved = marker->position();
-    EXPECT_NEAR(moved.x, placed.x + 6.f, 1e-3);
-    EXPECT_NEAR(moved.y, placed.y + 1.5f, 1e-3);
-    EXPECT_FLOAT_EQ(moved.z, placed.z);
+    EXPECT_NEAR(moved.x, start.x + 6.f, 1e-3);
+    EXPECT_NEAR(moved.y, start.y + 1.5f, 1e-3);
+    EXPECT_FLOAT_EQ(moved.z, start.z);
+    find("Main Camera")->setPosition(cam);
+    run(0.1);
+    EXPECT_NEAR(marker->position().x, moved.x, 1e-3);
 
     Entity* dead = engine.activeScene()->findWithTag("Player");
     Ref<Entity> deadRef(dead);
@@ -184,6 +193,9 @@ TEST_F(ReviveTest, AFinishedVideoLetsThePlayerPlaceTheMarkerAndRideOnOnce) {
     Entity* fresh = engine.activeScene()->findWithTag("Player");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->name(), "Rider");
+    EXPECT_NEAR(fresh->position().x, moved.x, 0.05) << "the new rider stands where the marker was left";
+    EXPECT_NEAR(fresh->position().y, moved.y, 0.5);
+    EXPECT_EQ(fresh->angle(), 0.f);
     EXPECT_EQ(revive().PlayerObj.get(), fresh);
     EXPECT_FALSE(marker->activeInHierarchy());
     EXPECT_FALSE(gm().isGameOver);
