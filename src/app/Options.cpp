@@ -1,4 +1,5 @@
 #include "app/Options.h"
+#include "platform/core/Text.h"
 
 #include <array>
 #include <charconv>
@@ -23,16 +24,6 @@ struct OptionEntry {
     std::string_view help;
     Apply apply;
 };
-
-// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(s).
-std::string quoted(std::string_view s) {
-    std::string text;
-    text.reserve(s.size() + 2);
-    text += '\'';
-    text += s;
-    text += '\'';
-    return text;
-}
 
 std::optional<double> parseDouble(std::string_view text) {
     double value = 0;

@@ -1,4 +1,5 @@
 #include "platform/input/InputScript.h"
+#include "platform/core/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -69,16 +70,6 @@ std::optional<double> parseNumber(std::string_view word) {
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string(s).
-std::string quoted(std::string_view s) {
-    std::string text;
-    text.reserve(s.size() + 2);
-    text += '\'';
-    text += s;
-    text += '\'';
-    return text;
 }
 
 // Fills `event` from the line's words after the time; returns what is wrong, or nothing.

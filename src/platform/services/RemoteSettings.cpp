@@ -1,4 +1,5 @@
 #include "platform/services/RemoteSettings.h"
+#include "platform/core/Text.h"
 
 #include <climits>
 #include <cmath>
@@ -12,17 +13,6 @@
 namespace tr {
 
 namespace {
-
-// nlohmann's messages start with "[json.exception.parse_error.101] parse error at "; keep the place
-// and the reason.
-std::string parseProblem(const nlohmann::json::exception& e) {
-    std::string_view what = e.what();
-    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
-        what.remove_prefix(bracket + 2);
-    constexpr std::string_view prefix = "parse error at ";
-    if (what.substr(0, prefix.size()) == prefix) what.remove_prefix(prefix.size());
-    return std::string(what);
-}
 
 } // namespace
 
@@ -50,7 +40,7 @@ bool RemoteSettings::parse(std::string_view text, const std::string& fileName, c
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        complain(parseProblem(e) + "; using defaults");
+        complain(jsonProblem(e) + "; using defaults");
         return false;
     }
     if (!doc.is_object()) {

@@ -1,4 +1,5 @@
 #include "platform/services/Storage.h"
+#include "platform/core/Text.h"
 
 #include <cerrno>
 #include <climits>
@@ -43,17 +44,6 @@ bool syncDirectory(const fs::path& dir) {
     return ok;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] parse error at "; keep the place
-// and the reason.
-std::string parseProblem(const nlohmann::json::exception& e) {
-    std::string_view what = e.what();
-    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
-        what.remove_prefix(bracket + 2);
-    constexpr std::string_view prefix = "parse error at ";
-    if (what.substr(0, prefix.size()) == prefix) what.remove_prefix(prefix.size());
-    return std::string(what);
-}
-
 std::string timeStamp(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm tm{};
@@ -69,7 +59,7 @@ std::string parseValues(const std::string& text, std::map<std::string, int>& val
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        return parseProblem(e);
+        return jsonProblem(e);
     }
     if (!doc.is_object()) return "the top level is not an object";
     for (const auto& [key, value] : doc.items()) {
