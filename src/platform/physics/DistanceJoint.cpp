@@ -17,18 +17,10 @@ void DistanceJoint::describe(TypeBuilder<DistanceJoint>& t) {
 }
 TR_REGISTER(DistanceJoint)
 
-void DistanceJoint::measure(const Frame& f) {
-    measured_ = b2Distance(f.a->GetWorldPoint(f.localA), f.b->GetWorldPoint(f.localB));
-}
+void DistanceJoint::measure(const Frame& f) { measured_ = anchorDistance(f); }
 
 b2Joint* DistanceJoint::create(b2World& world, const Frame& f) {
-    b2DistanceJointDef d;
-    d.bodyA = f.a;
-    d.bodyB = f.b;
-    d.localAnchorA = f.localA;
-    d.localAnchorB = f.localB;
-    d.collideConnected = enableCollision_;
-    d.length = distance_ >= 0.f ? distance_ : measured_;
+    b2DistanceJointDef d = distanceDef(f, distance_, measured_);
     d.minLength = maxDistanceOnly_ ? 0.f : d.length;
     d.maxLength = d.length;
     d.stiffness = 0.f;

@@ -159,4 +159,19 @@ void Joint::setBreakForce(float newtons) {
     breakForce_ = newtons;
 }
 
+float Joint::anchorDistance(const Frame& f) {
+    return b2Distance(f.a->GetWorldPoint(f.localA), f.b->GetWorldPoint(f.localB));
+}
+
+b2DistanceJointDef Joint::distanceDef(const Frame& f, float length, float measured) const {
+    b2DistanceJointDef d;
+    d.bodyA = f.a;
+    d.bodyB = f.b;
+    d.localAnchorA = f.localA;
+    d.localAnchorB = f.localB;
+    d.collideConnected = enableCollision_;
+    d.length = length >= 0.f ? length : measured;
+    return d;
+}
+
 } // namespace tr

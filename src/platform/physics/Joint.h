@@ -1,4 +1,5 @@
 #pragma once
+#include <box2d/b2_distance_joint.h>
 // The base of every joint: a component on the entity whose Body is the joint's first body,
 // holding on to a connected Body (or to the world). Its Box2D joint exists while the component is
 // enabled on an active entity and both bodies exist; disabling destroys it and enabling makes it
@@ -72,6 +73,11 @@ protected:
         float referenceAngle = 0.f;
     };
     virtual b2Joint* create(b2World& world, const Frame& f) = 0;
+    /// The distance between the two anchors in the frame's current poses (metres).
+    static float anchorDistance(const Frame& f);
+    /// A Box2D distance definition over the frame's anchors: `length` metres (a negative length
+    /// means `measured`), collision as the joint's flag says; limits and stiffness are the caller's.
+    b2DistanceJointDef distanceDef(const Frame& f, float length, float measured) const;
     /// The first time the joint is made: measure what is measured from the poses (a rest length).
     virtual void measure(const Frame&) {}
     /// Radians: the joint angle the reference turn is chosen around (the middle of a hinge's limits).

@@ -25,18 +25,10 @@ void SpringJoint::describe(TypeBuilder<SpringJoint>& t) {
 }
 TR_REGISTER(SpringJoint)
 
-void SpringJoint::measure(const Frame& f) {
-    measured_ = b2Distance(f.a->GetWorldPoint(f.localA), f.b->GetWorldPoint(f.localB));
-}
+void SpringJoint::measure(const Frame& f) { measured_ = anchorDistance(f); }
 
 b2Joint* SpringJoint::create(b2World& world, const Frame& f) {
-    b2DistanceJointDef d;
-    d.bodyA = f.a;
-    d.bodyB = f.b;
-    d.localAnchorA = f.localA;
-    d.localAnchorB = f.localB;
-    d.collideConnected = enableCollision_;
-    d.length = distance_ >= 0.f ? distance_ : measured_;
+    b2DistanceJointDef d = distanceDef(f, distance_, measured_);
     // Free between 0 and "very long": only the spring acts (equal limits would make a rigid rod).
     d.minLength = 0.f;
     d.maxLength = FLT_MAX;
