@@ -16,6 +16,7 @@
 #include "platform/physics/WheelJoint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
+#include "platform/scenery/Terrain.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
@@ -42,6 +43,7 @@ void registerEngineTypes(Registry& r) {
 
     registerType<Camera>(r, "Camera");
     registerType<Sprite>(r, "Sprite");
+    registerType<Terrain>(r, "Terrain");
 
     registerType<UiCanvas>(r, "UiCanvas");
     registerType<UiRect>(r, "UiRect");

@@ -1,10 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/hazards/SpikeRow.h"
 #include "platform/data/Registry.h"
 
 namespace tr {
 
-// One line per class of this folder: registerType<Class>(r, "Class");
-void registerHazardTypes([[maybe_unused]] Registry& r) {}
+void registerHazardTypes(Registry& r) { registerType<SpikeRow>(r, "SpikeRow"); }
 
 } // namespace tr

@@ -1,10 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/riders/dadson/WheelsControl.h"
 #include "platform/data/Registry.h"
 
 namespace tr {
 
-// One line per class of this folder: registerType<Class>(r, "Class");
-void registerDadSonTypes([[maybe_unused]] Registry& r) {}
+void registerDadSonTypes(Registry& r) { registerType<WheelsControl>(r, "WheelsControl"); }
 
 } // namespace tr
