@@ -41,6 +41,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    /// Rules across fields that one field's reader cannot see (a list as long as its partner),
+    /// run once the whole tree is read and attached; an empty answer means fine.
+    std::vector<std::function<std::string(const Component&)>> checks;
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;
 };
@@ -69,18 +72,27 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F T::*member) {
-        info_.fields.push_back({name, Codec<F>::label(),
-                                [member](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
-                                    return Codec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
-                                }});
+        info_.fields.push_back(
+            {name, Codec<F>::label(),
+             [member](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                 return Codec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
+             }});
         return *this;
     }
 
     /// A field with its own reader (for values that are not plain members).
     TypeBuilder& fieldWith(const char* name, const char* label,
                            std::function<bool(T&, const Json&, const LoadContext&, std::string&)> read) {
-        info_.fields.push_back({name, label, [read](Component& c, const Json& j, const LoadContext& ctx,
-                                                     std::string& err) { return read(static_cast<T&>(c), j, ctx, err); }});
+        info_.fields.push_back(
+            {name, label, [read](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                 return read(static_cast<T&>(c), j, ctx, err);
+             }});
+        return *this;
+    }
+
+    /// A rule checked after loading: returns what is wrong, or an empty string.
+    TypeBuilder& check(std::function<std::string(const T&)> rule) {
+        info_.checks.push_back([rule](const Component& c) { return rule(static_cast<const T&>(c)); });
         return *this;
     }
 
@@ -139,9 +151,9 @@ bool registerType(const char* name) {
     return true;
 }
 
-#define TR_REGISTER(T)                                                                                 \
-    namespace {                                                                                        \
-    [[maybe_unused]] const bool registered_##T = ::tr::registerType<T>(#T);                            \
+#define TR_REGISTER(T)                                                                                       \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool registered_##T = ::tr::registerType<T>(#T);                                  \
     }
 
 } // namespace tr
