@@ -53,6 +53,7 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
         return nullptr;
     }
     if (depth_ == 0) topFile_ = file;
+    if (depth_ == 0) topFile_ = file;
     if (++depth_ > 64) {
         ctx.error("entities nested too deeply (a template placing itself?)");
         --depth_;

@@ -96,6 +96,12 @@ public:
         return *this;
     }
 
+    /// A rule checked after loading: returns what is wrong, or an empty string.
+    TypeBuilder& check(std::function<std::string(const T&)> rule) {
+        info_.checks.push_back([rule](const Component& c) { return rule(static_cast<const T&>(c)); });
+        return *this;
+    }
+
     template <class R, class... A>
     TypeBuilder& handler(const char* name, R (T::*fn)(A...)) {
         HandlerInfo h;
