@@ -42,7 +42,6 @@ void Call_Prefab_AddForce::describe(TypeBuilder<Call_Prefab_AddForce>& t) {
         return {};
     });
 }
-TR_REGISTER(Call_Prefab_AddForce)
 
 void Call_Prefab_AddForce::onStart() { startRoutine(Refire(1.f)); }
 

@@ -18,7 +18,6 @@ void ChangeColor::describe(TypeBuilder<ChangeColor>& t) {
         return {};
     });
 }
-TR_REGISTER(ChangeColor)
 
 void ChangeColor::onStart() {
     index = 0;

@@ -2,7 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "platform/core/Log.h"
-#include "platform/render/Animator.h"
+#include "platform/anim/Animator.h"
 
 namespace tr {
 
@@ -16,7 +16,6 @@ void ChongThut::describe(TypeBuilder<ChongThut>& t) {
         return {};
     });
 }
-TR_REGISTER(ChongThut)
 
 void ChongThut::onStart() { myAni = Ref<Animator>(entity()->get<Animator>()); }
 

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Animator.h"
+#include "platform/anim/Animator.h"
 
 namespace tr {
 
@@ -45,7 +45,6 @@ void Delay_Trigger::describe(TypeBuilder<Delay_Trigger>& t) {
              noEmptyEntry("obj_add_Rig", d.obj_add_Rig), noEmptyEntry("obj_Remove_Rig", d.obj_Remove_Rig)});
     });
 }
-TR_REGISTER(Delay_Trigger)
 
 void Delay_Trigger::onTriggerEnter(Collider& other) {
     if (!riderPart(other)) return;

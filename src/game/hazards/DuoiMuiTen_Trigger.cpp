@@ -24,7 +24,6 @@ void DuoiMuiTen_Trigger::describe(TypeBuilder<DuoiMuiTen_Trigger>& t) {
         return {};
     });
 }
-TR_REGISTER(DuoiMuiTen_Trigger)
 
 // The father's controller is looked for by its registered name, so arrows need not know that
 // rider: on his level only his own parts bleed, not the son's nor the bicycle's.

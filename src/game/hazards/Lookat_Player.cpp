@@ -10,7 +10,6 @@
 namespace tr {
 
 void Lookat_Player::describe(TypeBuilder<Lookat_Player>& t) { t.field("rotSpeed", &Lookat_Player::rotSpeed); }
-TR_REGISTER(Lookat_Player)
 
 void Lookat_Player::onStart() { playerPos = Ref<Entity>(engineRef().findWithTag("PlayerTarget")); }
 

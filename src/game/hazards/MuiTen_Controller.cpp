@@ -20,7 +20,6 @@ void MuiTen_Controller::describe(TypeBuilder<MuiTen_Controller>& t) {
         return {};
     });
 }
-TR_REGISTER(MuiTen_Controller)
 
 void MuiTen_Controller::onStart() {
     Entity* from = Obj_Begin_End.size() >= 2 ? Obj_Begin_End[0].get() : nullptr;

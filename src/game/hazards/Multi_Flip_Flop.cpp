@@ -20,7 +20,6 @@ void Multi_Flip_Flop::describe(TypeBuilder<Multi_Flip_Flop>& t) {
                                       hazards::noEmptyEntry("objHide", f.objHide)});
     });
 }
-TR_REGISTER(Multi_Flip_Flop)
 
 void Multi_Flip_Flop::onStart() { startRoutine(obj_flipflop(1.f)); }
 

@@ -21,7 +21,6 @@ void Multi_Meter::describe(TypeBuilder<Multi_Meter>& t) {
              noEmptyEntry("ColliderShow", m.ColliderShow), noEmptyEntry("ColliderHide", m.ColliderHide)});
     });
 }
-TR_REGISTER(Multi_Meter)
 
 void Multi_Meter::onStart() {
     if (!Pos_target) Pos_target = Ref<Entity>(entity());

@@ -6,7 +6,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/render/Animator.h"
+#include "platform/anim/Animator.h"
 #include "platform/render/Sprite.h"
 
 namespace tr {
@@ -55,7 +55,6 @@ void Multi_Trigger::describe(TypeBuilder<Multi_Trigger>& t) {
              noEmptyEntry("ColliderHide", m.ColliderHide), noEmptyEntry("obj_Add_Rigid", m.obj_Add_Rigid)});
     });
 }
-TR_REGISTER(Multi_Trigger)
 
 bool Multi_Trigger::qualifies(const Collider& other) const {
     const Entity* e = other.entity();

@@ -14,7 +14,6 @@ void Multi_Trigger_flipflop::describe(TypeBuilder<Multi_Trigger_flipflop>& t) {
             {hazards::noEmptyEntry("Obj_hide", f.Obj_hide), hazards::noEmptyEntry("Obj_show", f.Obj_show)});
     });
 }
-TR_REGISTER(Multi_Trigger_flipflop)
 
 void Multi_Trigger_flipflop::onTriggerEnter(Collider& other) {
     if (!other.entity() || other.entity()->layer() != 8) return;

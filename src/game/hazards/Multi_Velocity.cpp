@@ -16,7 +16,6 @@ void Multi_Velocity::describe(TypeBuilder<Multi_Velocity>& t) {
              hazards::noEmptyEntry("obj_hide", m.obj_hide), hazards::noEmptyEntry("obj_show", m.obj_show)});
     });
 }
-TR_REGISTER(Multi_Velocity)
 
 void Multi_Velocity::onStart() {
     if (Entity* e = TargetPos.get()) myPos = e->position();

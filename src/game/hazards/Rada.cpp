@@ -17,7 +17,6 @@ void Rada::describe(TypeBuilder<Rada>& t) {
         return {};
     });
 }
-TR_REGISTER(Rada)
 
 void Rada::onStart() {
     posPlayer = Ref<Entity>(engineRef().findWithTag("Player"));

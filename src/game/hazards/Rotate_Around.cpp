@@ -35,7 +35,6 @@ void Rotate_Around::describe(TypeBuilder<Rotate_Around>& t) {
                                       hazards::noEmptyEntry("Obj_Flipflop", r.Obj_Flipflop)});
     });
 }
-TR_REGISTER(Rotate_Around)
 
 void Rotate_Around::onStart() {
     if (!Tran_Target) Tran_Target = Ref<Entity>(entity());

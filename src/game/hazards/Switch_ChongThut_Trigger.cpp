@@ -15,7 +15,6 @@ void Switch_ChongThut_Trigger::describe(TypeBuilder<Switch_ChongThut_Trigger>& t
         return {};
     });
 }
-TR_REGISTER(Switch_ChongThut_Trigger)
 
 void Switch_ChongThut_Trigger::onTriggerEnter(Collider& other) {
     if (!other.entity() || other.entity()->layer() != 8) return;

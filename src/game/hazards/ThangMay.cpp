@@ -30,7 +30,6 @@ void ThangMay::describe(TypeBuilder<ThangMay>& t) {
                                       hazards::noEmptyEntry("Obj_show", m.Obj_show)});
     });
 }
-TR_REGISTER(ThangMay)
 
 glm::vec3 ThangMay::directionTo(int i) const {
     Entity* body = bodyPos.get();

@@ -14,7 +14,6 @@ void ThanhSup_Trigger::describe(TypeBuilder<ThanhSup_Trigger>& t) {
                                       hazards::noEmptyEntry("Objects_Show", s.Objects_Show)});
     });
 }
-TR_REGISTER(ThanhSup_Trigger)
 
 void ThanhSup_Trigger::onTriggerEnter(Collider& other) {
     if (other.entity() && other.entity()->layer() == 8) Go();

@@ -53,7 +53,6 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
         return nullptr;
     }
     if (depth_ == 0) topFile_ = file;
-    if (depth_ == 0) topFile_ = file;
     if (++depth_ > 64) {
         ctx.error("entities nested too deeply (a template placing itself?)");
         --depth_;
@@ -112,49 +111,33 @@ void EntityReader::readProps(const Json& j, Entity* e, LoadContext& ctx, bool pl
         if (isComment(key) || key == "components" || key == "children") continue;
         if (placement && (key == "template" || key == "overrides")) continue;
         if (key == "name") {
-            if (v.is_string())
-                e->setName(v.get<std::string>());
-            else
-                ctx.error("expected a string");
+            if (v.is_string()) e->setName(v.get<std::string>());
+            else ctx.error("expected a string");
         } else if (key == "tag") {
-            if (!v.is_string())
-                ctx.error("expected a string");
+            if (!v.is_string()) ctx.error("expected a string");
             else if (!lib_.knownTag(v.get<std::string>()))
                 ctx.error("unknown tag \"" + v.get<std::string>() + "\" (tags are listed in build.json)");
-            else
-                e->setTag(v.get<std::string>());
+            else e->setTag(v.get<std::string>());
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
-                ctx.error("expected a layer 0..31");
-            else
-                e->setLayer(v.get<int>());
+            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) ctx.error("expected a layer 0..31");
+            else e->setLayer(v.get<int>());
         } else if (key == "active") {
-            if (!v.is_boolean())
-                ctx.error("expected true or false");
-            else
-                e->setActive(v.get<bool>(), false);
+            if (!v.is_boolean()) ctx.error("expected true or false");
+            else e->setActive(v.get<bool>(), false);
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
-            if (!readVec(v, p, 2, 3))
-                ctx.error("expected [x, y] or [x, y, z]");
-            else
-                e->setLocalPosition({p[0], p[1], p[2]});
+            if (!readVec(v, p, 2, 3)) ctx.error("expected [x, y] or [x, y, z]");
+            else e->setLocalPosition({p[0], p[1], p[2]});
         } else if (key == "rotation") {
             float r[3] = {0, 0, 0};
-            if (v.is_number() && std::isfinite(v.get<double>()))
-                e->setLocalAngle(v.get<float>());
-            else if (readVec(v, r, 3, 3))
-                e->setLocalRotation(glm::quat(glm::radians(glm::vec3(r[0], r[1], r[2]))));
-            else
-                ctx.error("expected an angle in degrees or [x, y, z] angles");
+            if (v.is_number() && std::isfinite(v.get<double>())) e->setLocalAngle(v.get<float>());
+            else if (readVec(v, r, 3, 3)) e->setLocalRotation(glm::quat(glm::radians(glm::vec3(r[0], r[1], r[2]))));
+            else ctx.error("expected an angle in degrees or [x, y, z] angles");
         } else if (key == "scale") {
             float s[3] = {1, 1, 1};
-            if (v.is_number() && std::isfinite(v.get<double>()))
-                e->setLocalScale(glm::vec3(v.get<float>()));
-            else if (readVec(v, s, 2, 3))
-                e->setLocalScale({s[0], s[1], s[2]});
-            else
-                ctx.error("expected a number, [x, y] or [x, y, z]");
+            if (v.is_number() && std::isfinite(v.get<double>())) e->setLocalScale(glm::vec3(v.get<float>()));
+            else if (readVec(v, s, 2, 3)) e->setLocalScale({s[0], s[1], s[2]});
+            else ctx.error("expected a number, [x, y] or [x, y, z]");
         } else {
             ctx.error("unknown entity property");
         }
@@ -196,10 +179,8 @@ void EntityReader::readComponentFields(const Json& obj, Component* c, LoadContex
         if (isComment(key) || (isNew && key == "type")) continue;
         ctx.field = std::string(c->typeName()) + "." + key;
         if (key == "enabled") {
-            if (!v.is_boolean())
-                ctx.error("expected true or false");
-            else
-                c->setEnabled(v.get<bool>());
+            if (!v.is_boolean()) ctx.error("expected true or false");
+            else c->setEnabled(v.get<bool>());
             continue;
         }
         const FieldInfo* f = info ? info->field(key) : nullptr;
@@ -242,8 +223,7 @@ void EntityReader::applyOverrides(const Json& ov, Entity* instance, LoadContext&
             if (key == "components") {
                 readComponents(v, target, ctx);
             } else if (key == "children") {
-                if (!v.is_array())
-                    ctx.error("expected a list of entities");
+                if (!v.is_array()) ctx.error("expected a list of entities");
                 else
                     for (auto& c : v) read(c, target, ctx.file, sceneScope, ctx.entityPath);
             } else if (!key.empty() && std::isupper(static_cast<unsigned char>(key[0]))) {
@@ -255,12 +235,9 @@ void EntityReader::applyOverrides(const Json& ov, Entity* instance, LoadContext&
                 for (auto& c : target->components())
                     if (c->typeName() == type && seen++ == index) found = c.get();
                 ctx.field = key;
-                if (!found)
-                    ctx.error("no component " + key + " on this entity");
-                else if (!v.is_object())
-                    ctx.error("expected an object of field values");
-                else
-                    readComponentFields(v, found, ctx, false);
+                if (!found) ctx.error("no component " + key + " on this entity");
+                else if (!v.is_object()) ctx.error("expected an object of field values");
+                else readComponentFields(v, found, ctx, false);
             } else {
                 props[key] = v;
             }
@@ -293,8 +270,7 @@ void EntityReader::finish() {
         if (!info) continue;
         for (auto& rule : info->checks)
             if (std::string problem = rule(*c); !problem.empty())
-                errors_.push_back(
-                    {topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
+                errors_.push_back({topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
     }
     toAttach_.clear();
 }
