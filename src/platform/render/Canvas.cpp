@@ -73,6 +73,13 @@ std::unique_ptr<Canvas> Canvas::createWindow(const WindowOptions& options, std::
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  // The software renderer draws into the window's own pixels. Left to itself SDL would show them
+  // through a GPU texture, and creating that context costs a tenth of a second on a machine
+  // without a GPU driver (where software drawing is the point). An environment setting still wins.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (options.software || (driver && SDL_strcasecmp(driver, "software") == 0)) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return bail("cannot start video");
   canvas->ownsVideo_ = true;
 
