@@ -17,6 +17,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/data/Codec.h"
+#include "platform/data/DataError.h"
 
 namespace tr {
 
@@ -48,6 +49,11 @@ struct TypeInfo {
 /// A section of a scene file outside the entity tree ("physics").
 using SceneSection = std::function<void(Scene&, const Json&, const LoadContext&)>;
 
+/// A rule a whole built scene must keep, run by `trapride --check` after the scene loaded: the
+/// game knows what its levels need, the engine does not. `file` is the scene's file
+/// ("scenes/World1_Level2.json"); problems go to `errors` like any other data error.
+using SceneCheck = std::function<void(const Scene&, const std::string& file, DataErrors& errors)>;
+
 class Registry {
 public:
     static Registry& get();
@@ -56,10 +62,13 @@ public:
     std::vector<const TypeInfo*> all() const;
     void addSection(const std::string& key, SceneSection s) { sections_[key] = std::move(s); }
     const SceneSection* section(const std::string& key) const;
+    void addSceneCheck(SceneCheck c) { sceneChecks_.push_back(std::move(c)); }
+    const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, SceneSection> sections_;
+    std::vector<SceneCheck> sceneChecks_;
 };
 
 template <class T>
