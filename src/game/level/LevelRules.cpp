@@ -4,7 +4,6 @@
 
 #include "game/frontend/GoToScene.h"
 #include "game/level/Victory_Trigger.h"
-#include "platform/data/Registry.h"
 #include "platform/physics/Collider.h"
 
 namespace tr {
@@ -57,12 +56,5 @@ void checkLevelScene(const Scene& scene, const std::string& file, DataErrors& er
         checkSiblings(children, e, file, errors);
     });
 }
-
-namespace {
-[[maybe_unused]] const bool levelRulesRegistered = [] {
-    Registry::get().addSceneCheck(checkLevelScene);
-    return true;
-}();
-} // namespace
 
 } // namespace tr

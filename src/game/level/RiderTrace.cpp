@@ -22,7 +22,6 @@ void RiderTrace::describe(TypeBuilder<RiderTrace>& t) {
                     return true;
                 });
 }
-TR_REGISTER(RiderTrace)
 
 Entity* RiderTrace::rider() const {
     if (CameraFollow1* cam = CameraFollow1::instance.get())
