@@ -30,7 +30,6 @@ void BodyPartControll_An::describe(TypeBuilder<BodyPartControll_An>& t) {
     t.handler("Cut_Out", &BodyPartControll_An::Cut_Out)
         .handler("Part_Explore", &BodyPartControll_An::Part_Explore);
 }
-TR_REGISTER(BodyPartControll_An)
 
 namespace {
 

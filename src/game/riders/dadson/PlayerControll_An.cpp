@@ -21,7 +21,6 @@ void PlayerControll_An::describe(TypeBuilder<PlayerControll_An>& t) {
         .handler("Explore", &PlayerControll_An::Explore)
         .handler("Get_Man_Alone", &PlayerControll_An::Get_Man_Alone);
 }
-TR_REGISTER(PlayerControll_An)
 
 namespace {
 enum Part : int {

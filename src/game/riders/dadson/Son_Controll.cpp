@@ -19,7 +19,6 @@ void Son_Controll::describe(TypeBuilder<Son_Controll>& t) {
     t.field("Ahh_Clips", &Son_Controll::Ahh_Clips);
     t.handler("BabyOut", &Son_Controll::BabyOut);
 }
-TR_REGISTER(Son_Controll)
 
 namespace {
 constexpr std::size_t kSeat = 12;
