@@ -22,7 +22,8 @@ void WheelChair_Control::describe(TypeBuilder<WheelChair_Control>& t) {
         .field("ArrowToDie", &WheelChair_Control::ArrowToDie)
         .field("Body_out", &WheelChair_Control::Body_out)
         .field("bodyList", &WheelChair_Control::bodyList);
-    t.handler("doRocket", &WheelChair_Control::doRocket).handler("stopRocket", &WheelChair_Control::stopRocket);
+    t.handler("doRocket", &WheelChair_Control::doRocket)
+        .handler("stopRocket", &WheelChair_Control::stopRocket);
 }
 TR_REGISTER(WheelChair_Control)
 
@@ -89,7 +90,8 @@ HingeJoint* WheelChair_Control::hinge(int id, std::size_t index) const {
     Body_Part_WheelChair* p = part(id);
     if (!p) return nullptr;
     if (index >= p->myHingeJoints.size() || !p->myHingeJoints[index]) {
-        Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no hinge " + std::to_string(index));
+        Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no hinge " +
+                        std::to_string(index));
         return nullptr;
     }
     return p->myHingeJoints[index].get();
@@ -99,7 +101,8 @@ SpringJoint* WheelChair_Control::spring(int id, std::size_t index) const {
     Body_Part_WheelChair* p = part(id);
     if (!p) return nullptr;
     if (index >= p->mySpringJoints.size() || !p->mySpringJoints[index]) {
-        Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no spring " + std::to_string(index));
+        Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no spring " +
+                        std::to_string(index));
         return nullptr;
     }
     return p->mySpringJoints[index].get();
@@ -143,8 +146,8 @@ void WheelChair_Control::callGameover() {
 // Hits ------------------------------------------------------------------------------------------
 
 void WheelChair_Control::TouchEnemy(int _id) {
-    // Whatever is hit, it is the head that comes off.
-    if (_id != kHead) Log::get().warn("WheelChair_Control: TouchEnemy with part " + std::to_string(_id));
+    // Whatever was hit, it is the head that comes off.
+    (void)_id;
     cutOut(kHead);
     if (HingeJoint* neck = hinge(kHead, 0)) neck->setEnabled(false);
     Get_Man_Alone();
