@@ -21,6 +21,12 @@
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/WebHooks.h"
+#endif
+
 namespace tr {
 
 namespace {
@@ -110,6 +116,10 @@ int runApp(const Options& o) {
     storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
     storage.setTraceHook([](const std::string& key, int value) {
         Log::get().trace("store " + key + " " + std::to_string(value));
+#ifdef __EMSCRIPTEN__
+        // The page copies the data folder into the browser's own storage after every save.
+        EM_ASM({ if (Module.persist) Module.persist(); });
+#endif
     });
     storage.open(findDataDir(o));
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
@@ -148,6 +158,16 @@ int runApp(const Options& o) {
         return exitBadData;
     }
 
+#ifdef __EMSCRIPTEN__
+    setWebEngine(&engine);
+    // The browser owns the loop: one frame per animation frame. Nothing after this line runs, and
+    // the objects above stay alive for as long as the page does.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            if (!static_cast<GameSetup*>(arg)->frame()) emscripten_cancel_main_loop();
+        },
+        &setup, 0, 1);
+#endif
     int status = setup.run();
     if (!engine.fatalError().empty()) {
         std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());
