@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "app/Registration.h"
 #include "game/level/GlobalValue.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -15,8 +16,8 @@
 #include "platform/core/Random.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
-#include "platform/services/AdOverlay.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,12 @@ int runApp(const Options& o) {
     if (o.version) {
         std::printf("%s\n", versionText().c_str());
         return exitDone;
+    }
+
+    std::string registrationError;
+    if (!registerTypesOnce(registrationError)) {
+        std::fprintf(stderr, "trapride: %s\n", registrationError.c_str());
+        return exitFailure;
     }
 
     AssetLibrary assets;

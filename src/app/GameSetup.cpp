@@ -10,11 +10,12 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/HotKeys.h"
-#include "platform/render/PointerRouter.h"
+#include "platform/window/HotKeys.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/WindowEvents.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/window/WindowEvents.h"
 
 namespace tr {
 
@@ -65,6 +66,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
     render_ = render.get();
     // Headless, only the frame that is saved gets drawn.
+    render_->setInterface(&UiPainter::draw);
     render_->setDrawing(!headless_);
     add(std::move(render));
     if (!headless_) {
