@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "game/level/GameManager.h"
 #include "game/riders/wheelchair/WheelChairPart.h"
 #include "game/riders/wheelchair/WheelChair_Control.h"
@@ -22,11 +23,8 @@ void Body_Part_WheelChair::describe(TypeBuilder<Body_Part_WheelChair>& t) {
         .field("mySpringJoints", &Body_Part_WheelChair::mySpringJoints);
     t.handler("Cut_Out", &Body_Part_WheelChair::Cut_Out);
 }
-TR_REGISTER(Body_Part_WheelChair)
 
 namespace {
-
-constexpr int kGroundLayer = 9;
 
 bool isHitTag(const std::string& tag) {
     return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
@@ -96,7 +94,7 @@ void Body_Part_WheelChair::onTriggerEnter(Collider& other) {
 }
 
 void Body_Part_WheelChair::onContactEnter(const Collision& c) {
-    if (ID != wheelchair::kHead || !c.other || c.other->layer() != kGroundLayer) return;
+    if (ID != wheelchair::kHead || !c.other || c.other->layer() != layer::Ground) return;
     if (WheelChair_Control* wc = rider("report a fall on the head"))
         wc->CheckCollision_To_Ground(glm::length(c.relativeVelocity));
 }
@@ -118,7 +116,7 @@ void Body_Part_WheelChair::Cut_Out() {
 Routine Body_Part_WheelChair::Get_Out() {
     co_await wait(2.f);
     moveUnder(entity(), holder());
-    entity()->setLayer(0);
+    entity()->setLayer(layer::Default);
 }
 
 } // namespace tr

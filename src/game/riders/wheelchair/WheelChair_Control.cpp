@@ -25,7 +25,6 @@ void WheelChair_Control::describe(TypeBuilder<WheelChair_Control>& t) {
     t.handler("doRocket", &WheelChair_Control::doRocket)
         .handler("stopRocket", &WheelChair_Control::stopRocket);
 }
-TR_REGISTER(WheelChair_Control)
 
 namespace {
 // The push that throws the man out of the chair at death: up and forward, for one step.
