@@ -8,16 +8,17 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/UiCanvas.h"
-#include "platform/render/UiImage.h"
-#include "platform/render/UiRect.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiText.h"
 #include "platform/render/View2D.h"
 
 using namespace tr;
@@ -33,6 +34,7 @@ struct DemoScene {
     RenderSystem render{canvas.get(), text.get()};
 
     DemoScene() {
+        render.setInterface(&UiPainter::draw);
         Scene& s = engine.newScene("Bench");
         Entity* cam = s.createEntity("Camera");
         cam->add<Camera>()->size = 6;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "app/Registration.h"
 #include "game/level/GlobalValue.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -17,11 +18,17 @@
 #include "platform/core/Text.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
-#include "platform/services/AdOverlay.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/WebHooks.h"
+#endif
 
 namespace tr {
 
@@ -69,6 +76,12 @@ int runApp(const Options& o) {
     if (o.version) {
         std::printf("%s\n", versionText().c_str());
         return exitDone;
+    }
+
+    std::string registrationError;
+    if (!registerTypesOnce(registrationError)) {
+        std::fprintf(stderr, "trapride: %s\n", registrationError.c_str());
+        return exitFailure;
     }
 
     // Everything the command line names is checked before anything is read, created or written.
@@ -130,6 +143,10 @@ int runApp(const Options& o) {
     storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
     storage.setTraceHook([](const std::string& key, int value) {
         Log::get().trace("store " + key + " " + std::to_string(value));
+#ifdef __EMSCRIPTEN__
+        // The page copies the data folder into the browser's own storage after every save.
+        EM_ASM({ if (Module.persist) Module.persist(); });
+#endif
     });
     if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
@@ -168,6 +185,16 @@ int runApp(const Options& o) {
         return exitBadData;
     }
 
+#ifdef __EMSCRIPTEN__
+    setWebEngine(&engine);
+    // The browser owns the loop: one frame per animation frame. Nothing after this line runs, and
+    // the objects above stay alive for as long as the page does.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            if (!static_cast<GameSetup*>(arg)->frame()) emscripten_cancel_main_loop();
+        },
+        &setup, 0, 1);
+#endif
     int status = setup.run();
     if (!engine.fatalError().empty()) {
         std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());

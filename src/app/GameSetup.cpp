@@ -11,11 +11,12 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/HotKeys.h"
-#include "platform/render/PointerRouter.h"
+#include "platform/window/HotKeys.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/WindowEvents.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/window/WindowEvents.h"
 
 namespace tr {
 
@@ -81,6 +82,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
     render_ = render.get();
     // Headless, only the frame that is saved gets drawn.
+    render_->setInterface(&UiPainter::draw);
     render_->setDrawing(!headless_);
     add(std::move(render));
     if (!headless_) {
@@ -129,27 +131,38 @@ void GameSetup::paceWindowFrame(double frameStart) {
     if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
 }
 
-int GameSetup::run() {
-    double last = seconds();
-    bool first = true;
-    while (!engine_.quitRequested()) {
-        float dt = float(options_.frameDt);
-        const double start = seconds();
-        if (!headless_) {
-            dt = first ? 1.f / 60.f : float(std::clamp(start - last, 0.0, double(kMaxFrameTime)));
-            last = start;
-        }
-        first = false;
-        const bool shoot = screenshotDue(dt);
-        if (headless_) render_->setDrawing(shoot);
-        engine_.frame(dt);
-        if (shoot) saveScreenshot();
-        if (!headless_) {
-            canvas_->present();
-            paceWindowFrame(start);
-        }
-        if (options_.runFor && engine_.time().unscaledTime + kSlack >= *options_.runFor) break;
+bool GameSetup::frame() {
+    if (engine_.quitRequested()) return false;
+    float dt = float(options_.frameDt);
+    const double start = seconds();
+    if (!headless_) {
+        dt = firstFrame_ ? 1.f / 60.f : float(std::clamp(start - lastFrame_, 0.0, double(kMaxFrameTime)));
+        lastFrame_ = start;
     }
+    firstFrame_ = false;
+    const bool shoot = screenshotDue(dt);
+    if (headless_) render_->setDrawing(shoot);
+    engine_.frame(dt);
+    if (shoot) saveScreenshot();
+    if (!headless_) {
+        canvas_->present();
+#ifndef __EMSCRIPTEN__
+        // The browser paces frames itself: it calls us once per animation frame.
+        paceWindowFrame(start);
+#endif
+    }
+    if (options_.runFor && engine_.time().unscaledTime + kSlack >= *options_.runFor) return false;
+    return !engine_.quitRequested();
+}
+
+int GameSetup::run() {
+    lastFrame_ = seconds();
+    while (frame()) {
+    }
+    return exitStatus();
+}
+
+int GameSetup::exitStatus() const {
     if (!engine_.fatalError().empty()) return exitBadData;
     if (!options_.screenshot.empty() && !shotTaken_ && !engine_.quitRequested()) {
         std::fprintf(stderr, "trapride: the run ended before --screenshot-at %g\n", *options_.screenshotAt);

@@ -25,6 +25,10 @@ public:
     void installLateSystems();
     /// Runs frames until the run time is up or the game quits; returns the exit status.
     int run();
+    /// One frame of the loop; false once the run is over. The browser calls it per animation frame.
+    bool frame();
+    /// The exit status of a finished run.
+    int exitStatus() const;
     /// False when running headless (asked for, or no display to open a window on).
     bool windowed() const { return !headless_; }
 
@@ -44,6 +48,8 @@ private:
     bool audioOpen_ = false;
     bool shotTaken_ = false;
     bool shotFailed_ = false;
+    bool firstFrame_ = true;
+    double lastFrame_ = 0;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PointerRouter> pointer_;

@@ -1,4 +1,6 @@
 #include "app/Options.h"
+
+#include "platform/core/Compat.h"
 #include "platform/core/Text.h"
 
 #include <array>
@@ -24,13 +26,6 @@ struct OptionEntry {
     std::string_view help;
     Apply apply;
 };
-
-std::optional<double> parseDouble(std::string_view text) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::string parseSeconds(std::string_view text, std::optional<double>& out) {
     const auto value = parseDouble(text);

@@ -31,7 +31,7 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
     h_.promise().continuation = parent;
     return h_;
 }
@@ -159,7 +159,7 @@ static RoutineScheduler::Task* awaitingTask() {
     return s ? s->currentTask() : nullptr;
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
+void WaitSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
     if (auto* t = awaitingTask()) {
         RoutineScheduler* s = RoutineScheduler::current();
         t->leaf = h;
@@ -168,7 +168,7 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
     }
 }
 
-void WaitNextFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
+void WaitNextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept {
     if (auto* t = awaitingTask()) {
         t->leaf = h;
         t->wait = RoutineScheduler::WaitKind::NextFrame;
@@ -176,14 +176,14 @@ void WaitNextFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
     }
 }
 
-void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
+void WaitEndOfFrame::await_suspend(coro::coroutine_handle<> h) const noexcept {
     if (auto* t = awaitingTask()) {
         t->leaf = h;
         t->wait = RoutineScheduler::WaitKind::EndOfFrame;
     }
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+void WaitUntil::await_suspend(coro::coroutine_handle<> h) const {
     if (auto* t = awaitingTask()) {
         t->leaf = h;
         t->wait = RoutineScheduler::WaitKind::Until;

@@ -6,11 +6,12 @@
 //   startRoutine(Delay_Gameover(4.5f));
 //
 // A routine may `co_await` another Routine; the inner one then runs as part of the outer one.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/core/Compat.h"
 
 namespace tr {
 
@@ -20,14 +21,14 @@ struct Lifetime;
 class Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::coroutine_handle<> continuation;
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
+                return coro::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -35,7 +36,7 @@ public:
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}
@@ -50,7 +51,7 @@ public:
 
     // Awaiting a routine from another routine runs it inline.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() noexcept {}
 
 private:
@@ -70,7 +71,7 @@ public:
         Behaviour* owner = nullptr;
         std::shared_ptr<Lifetime> ownerLife;
         Routine root;
-        std::coroutine_handle<> leaf;
+        coro::coroutine_handle<> leaf;
         WaitKind wait = WaitKind::None;
         double wakeAt = 0;
         long wakeFrame = 0;
@@ -109,23 +110,23 @@ struct WaitSeconds {
     float seconds;
     bool unscaled = false;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<> h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<> h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<> h) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
     std::function<bool()> pred;
     bool await_ready() const { return pred(); }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
 

@@ -1,4 +1,6 @@
 #include "platform/input/InputScript.h"
+
+#include "platform/core/Compat.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Text.h"
 
@@ -67,9 +69,8 @@ std::string_view nextWord(std::string_view& rest) {
 
 // The whole word must be a finite number: "1.5x", "inf" and "nan" are not.
 std::optional<double> parseNumber(std::string_view word) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    const auto value = parseDouble(word);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

@@ -1,0 +1,25 @@
+# The browser build: the same sources as the desktop, built with emscripten against libraries
+# compiled from Debian's source packages into TRAPRIDE_WEB_PREFIX (scripts/build-web makes it).
+if(NOT TRAPRIDE_WEB_PREFIX)
+  message(FATAL_ERROR "the browser build needs -DTRAPRIDE_WEB_PREFIX (use scripts/build-web)")
+endif()
+set(P ${TRAPRIDE_WEB_PREFIX})
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/game/*.cpp src/app/*.cpp)
+add_executable(trapride_web ${WEB_SOURCES})
+set_target_properties(trapride_web PROPERTIES OUTPUT_NAME trapride SUFFIX ".js")
+target_include_directories(trapride_web PRIVATE src)
+target_include_directories(trapride_web SYSTEM PRIVATE ${P}/include ${P}/include/SDL2 ${P}/include/stb)
+target_compile_definitions(trapride_web PRIVATE GLM_FORCE_SILENT_WARNINGS TRAPRIDE_VERSION="${PROJECT_VERSION}"
+  TRAPRIDE_DEFAULT_ASSETS="/assets")
+# Routines hand control from one coroutine to the next by a tail call.
+target_compile_options(trapride_web PRIVATE -mtail-call -Wall -Wextra)
+set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+target_link_libraries(trapride_web PRIVATE ${P}/lib/libbox2d.a ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a
+  ${P}/lib/libSDL2.a)
+target_link_options(trapride_web PRIVATE -mtail-call -sUSE_SDL=0 -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864 -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap']"
+  "-sEXPORTED_FUNCTIONS=['_main','_trapride_time','_trapride_locate']"
+  "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
+  "--preload-file=${WEB_FONT}@${WEB_FONT}")

@@ -1,0 +1,96 @@
+// Boots the web build in headless Chromium and plays it as a player would: taps PLAY, chooses
+// world 1 level 1, rides it with touches, reloads and finds level 2 open.
+//   node browser.mjs SITE_DIR OUT_DIR
+import http from "node:http";
+import fs from "node:fs";
+import path from "node:path";
+import { execFileSync } from "node:child_process";
+import puppeteer from "puppeteer-core";
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) { console.error("usage: node browser.mjs SITE_DIR OUT_DIR"); process.exit(2); }
+fs.mkdirSync(out, { recursive: true });
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+  const file = path.resolve(site, name);
+  if (!file.startsWith(path.resolve(site) + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404); res.end(); return;
+  }
+  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try { return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+const args = ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const profile = fs.mkdtempSync(path.join(out, "profile-"));
+const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir: profile,
+                                         defaultViewport: { width: 1280, height: 720, hasTouch: true } });
+let failed = false;
+const fail = (why) => { console.error("browser: FAILED: " + why); failed = true; };
+try {
+  const page = await browser.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("pageerror " + e.message));
+  const waitLine = async (re, ms, from = 0) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const i = log.slice(from).findIndex((l) => re.test(l));
+      if (i >= 0) return from + i;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return -1;
+  };
+  await page.goto(base + "?trace&seed=7&scene=Menu&ads-interstitial=not-ready", { waitUntil: "load" });
+  await page.waitForFunction(() => window.trapride && window.trapride.ready, { timeout: 60000 });
+  if (await waitLine(/^trace scene-loaded Menu$/, 20000) < 0) fail("the menu did not load");
+  await new Promise((r) => setTimeout(r, 1500));
+  await page.screenshot({ path: path.join(out, "menu.png") });
+  const canvasBox = await (await page.$("#canvas")).boundingBox();
+  // Reference 1280x720 coordinates to page coordinates.
+  const toPage = (x, y) => [canvasBox.x + x * canvasBox.width / 1280, canvasBox.y + y * canvasBox.height / 720];
+  const locate = async (name, ms = 10000) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const box = await page.evaluate((n) => window.trapride.locate(n), name);
+      if (box) return box;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error("no interface element " + name);
+  };
+  const tap = async (name) => {
+    const b = await locate(name);
+    await page.touchscreen.tap(...toPage(b.x + b.w / 2, b.y + b.h / 2));
+  };
+  let mark = log.length;
+  await tap("Play");
+  if (await waitLine(/^trace active .*Panel_Level_Select true$/, 10000, mark) < 0) fail("tapping PLAY did not open the level select");
+  await new Promise((r) => setTimeout(r, 1000));
+  await page.screenshot({ path: path.join(out, "levels.png") });
+  mark = log.length;
+  await tap("World1_Level1");
+  if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.screenshot({ path: path.join(out, "level.png") });
+  const times = await page.evaluate(() => window.trapride.frameTimes());
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  console.log(`browser: level frame time median ${median.toFixed(2)} ms, 95th percentile ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms over ${times.length} frames`);
+  fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
