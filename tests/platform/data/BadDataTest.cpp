@@ -14,6 +14,7 @@
 #include "platform/data/EntityReader.h"
 #include "platform/data/Registry.h"
 #include "support/TempAssets.h"
+#include "support/TestTypes.h"
 
 using namespace tr;
 
@@ -39,7 +40,6 @@ public:
     Ref<Gauge> peer;
     std::vector<float> values;
 };
-TR_REGISTER(Gauge)
 
 std::string gauge(const std::string& fields) {
     return R"({"entities": [{"name": "G", "components": [{"type": "Gauge", )" + fields + "}]}]}";
@@ -63,6 +63,7 @@ struct BadDataTest : ::testing::Test {
     AssetLibrary lib;
     Engine engine;
     void SetUp() override {
+        test::useTestType<Gauge>("Gauge");
         dir.write("build.json", R"({"scenes": ["Level"]})");
         DataErrors errors;
         ASSERT_TRUE(lib.open(dir.str(), errors));
