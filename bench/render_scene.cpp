@@ -5,7 +5,11 @@
 //   render_scene --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -104,5 +108,19 @@ static void BM_CanvasOnlySameShapes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CanvasOnlySameShapes)->Unit(benchmark::kMillisecond);
+
+// What --screenshot adds to the frame it saves: reading the pixels back and writing the PNG.
+static void BM_SavePng1280x720(benchmark::State& state) {
+    DemoScene d;
+    d.render.drawFrame(d.engine);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render_scene_" + std::to_string(getpid()) + ".png")).string();
+    for (auto _ : state)
+        if (!d.canvas->savePng(path)) state.SkipWithError(d.canvas->lastError().c_str());
+    std::error_code ec;
+    state.counters["bytes"] = double(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_SavePng1280x720)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

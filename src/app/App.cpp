@@ -103,13 +103,15 @@ int runApp(const Options& o) {
                      tr::quoted(o.scene).c_str());
         return exitBadArguments;
     }
-    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
-
     if (o.listScenes) {
         for (std::size_t i = 0; i < assets.buildOrder().size(); ++i)
             std::printf("%zu %s\n", i, assets.buildOrder()[i].c_str());
         return exitDone;
     }
+    // Only the recipes are read here; a clip is made when it is first played (never, without a
+    // sound device), from the cache when an earlier run kept it.
+    Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
+    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
     if (o.check) {
         DataErrors all = assets.checkAll();
         for (auto& e : all) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
