@@ -430,7 +430,7 @@ def main():
             {"type": "SoundSource", "clip": "rolling", "loop": True, "playOnEnable": True, "volume": 0.35, "pitch": 0},
             {"type": "WheelsControl", "backTireHinge": "BackTire", "maxBackTireTorque": -1500,
              "WheelsRight_TorqueStep": -22, "WheelsLeft_TorqueStep": 22, "brakeStep": 10, "bikeBody": "",
-             "torqueForce_Left": 130, "torqueForce_Right": 150, "bikeBody_AngularVel_Max": 120,
+             "torqueForce_Left": 90, "torqueForce_Right": 150, "bikeBody_AngularVel_Max": 120,
              "isPiderEnable": True, "piderHinge": "Pedals", "speed_Ratio": -0.5, "groundChecker": "BackTire",
              "isJumpEnable": True, "Force_jump": 3300},
         ],
