@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/WebHooks.h"
 #endif
 
 namespace tr {
@@ -157,6 +159,7 @@ int runApp(const Options& o) {
     }
 
 #ifdef __EMSCRIPTEN__
+    setWebEngine(&engine);
     // The browser owns the loop: one frame per animation frame. Nothing after this line runs, and
     // the objects above stay alive for as long as the page does.
     emscripten_set_main_loop_arg(

@@ -58,6 +58,36 @@ try {
   if (await waitLine(/^trace scene-loaded Menu$/, 20000) < 0) fail("the menu did not load");
   await new Promise((r) => setTimeout(r, 1500));
   await page.screenshot({ path: path.join(out, "menu.png") });
+  const canvasBox = await (await page.$("#canvas")).boundingBox();
+  // Reference 1280x720 coordinates to page coordinates.
+  const toPage = (x, y) => [canvasBox.x + x * canvasBox.width / 1280, canvasBox.y + y * canvasBox.height / 720];
+  const locate = async (name, ms = 10000) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const box = await page.evaluate((n) => window.trapride.locate(n), name);
+      if (box) return box;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error("no interface element " + name);
+  };
+  const tap = async (name) => {
+    const b = await locate(name);
+    await page.touchscreen.tap(...toPage(b.x + b.w / 2, b.y + b.h / 2));
+  };
+  let mark = log.length;
+  await tap("Play");
+  if (await waitLine(/^trace active .*Panel_Level_Select true$/, 10000, mark) < 0) fail("tapping PLAY did not open the level select");
+  await new Promise((r) => setTimeout(r, 1000));
+  await page.screenshot({ path: path.join(out, "levels.png") });
+  mark = log.length;
+  await tap("World1_Level1");
+  if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.screenshot({ path: path.join(out, "level.png") });
+  const times = await page.evaluate(() => window.trapride.frameTimes());
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  console.log(`browser: level frame time median ${median.toFixed(2)} ms, 95th percentile ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms over ${times.length} frames`);
   fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
 } finally {
   await browser.close();

@@ -1,0 +1,10 @@
+#pragma once
+// The browser build's hooks for its page (see WebHooks.cpp); nothing of this exists natively.
+#include "platform/core/Engine.h"
+
+namespace tr {
+
+/// The engine the page's questions go to.
+void setWebEngine(Engine* engine);
+
+} // namespace tr
