@@ -2,9 +2,11 @@
 // present), and loading that scene from its file.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "app/Registration.h"
 #include "platform/core/Engine.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Registry.h"
@@ -25,7 +27,6 @@ public:
     void onFrame() override { acc += step; }
     void onLateFrame() override { acc -= step; }
 };
-TR_REGISTER(Busy)
 
 struct Fixture {
     std::filesystem::path dir;
@@ -68,4 +69,16 @@ static void BM_LoadSceneOf1000Entities(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneOf1000Entities)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string error;
+    if (!tr::registerTypesOnce(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    tr::registerType<Busy>(tr::Registry::get(), "Busy");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,19 +5,24 @@
 //   render_scene --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/UiCanvas.h"
-#include "platform/render/UiImage.h"
-#include "platform/render/UiRect.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiText.h"
 #include "platform/render/View2D.h"
 
 using namespace tr;
@@ -33,6 +38,7 @@ struct DemoScene {
     RenderSystem render{canvas.get(), text.get()};
 
     DemoScene() {
+        render.setInterface(&UiPainter::draw);
         Scene& s = engine.newScene("Bench");
         Entity* cam = s.createEntity("Camera");
         cam->add<Camera>()->size = 6;
@@ -102,5 +108,19 @@ static void BM_CanvasOnlySameShapes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CanvasOnlySameShapes)->Unit(benchmark::kMillisecond);
+
+// What --screenshot adds to the frame it saves: reading the pixels back and writing the PNG.
+static void BM_SavePng1280x720(benchmark::State& state) {
+    DemoScene d;
+    d.render.drawFrame(d.engine);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("render_scene_" + std::to_string(getpid()) + ".png")).string();
+    for (auto _ : state)
+        if (!d.canvas->savePng(path)) state.SkipWithError(d.canvas->lastError().c_str());
+    std::error_code ec;
+    state.counters["bytes"] = double(std::filesystem::file_size(path, ec));
+    std::filesystem::remove(path, ec);
+}
+BENCHMARK(BM_SavePng1280x720)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,9 +5,11 @@
 // difference between the two.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "app/Registration.h"
 #include "game/level/GameManager.h"
 #include "game/riders/segway/PlayerController.h"
 #include "platform/audio/Audio.h"
@@ -115,4 +117,15 @@ static void BM_SegwayLevel1Minute_NoBurst(benchmark::State& state) { playMinute(
 BENCHMARK(BM_SegwayLevel1Minute_WithBurst)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
 BENCHMARK(BM_SegwayLevel1Minute_NoBurst)->Unit(benchmark::kMillisecond)->Iterations(4)->Repetitions(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::string error;
+    if (!tr::registerTypesOnce(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "app/Registration.h"
 #include "game/level/GlobalValue.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -15,8 +16,8 @@
 #include "platform/core/Random.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
-#include "platform/services/AdOverlay.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +70,12 @@ int runApp(const Options& o) {
         return exitDone;
     }
 
+    std::string registrationError;
+    if (!registerTypesOnce(registrationError)) {
+        std::fprintf(stderr, "trapride: %s\n", registrationError.c_str());
+        return exitFailure;
+    }
+
     AssetLibrary assets;
     DataErrors errors;
     std::string assetsDir = findAssets(o);
@@ -76,13 +83,15 @@ int runApp(const Options& o) {
         for (auto& e : errors) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
         return exitBadData;
     }
-    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
-
     if (o.listScenes) {
         for (std::size_t i = 0; i < assets.buildOrder().size(); ++i)
             std::printf("%zu %s\n", i, assets.buildOrder()[i].c_str());
         return exitDone;
     }
+    // Only the recipes are read here; a clip is made when it is first played (never, without a
+    // sound device), from the cache when an earlier run kept it.
+    Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
+    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
     if (o.check) {
         DataErrors all = assets.checkAll();
         for (auto& e : all) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());

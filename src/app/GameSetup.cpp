@@ -10,11 +10,12 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/render/HotKeys.h"
-#include "platform/render/PointerRouter.h"
+#include "platform/window/HotKeys.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/WindowEvents.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/window/WindowEvents.h"
 
 namespace tr {
 
@@ -65,6 +66,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
     render_ = render.get();
     // Headless, only the frame that is saved gets drawn.
+    render_->setInterface(&UiPainter::draw);
     render_->setDrawing(!headless_);
     add(std::move(render));
     if (!headless_) {
@@ -103,14 +105,18 @@ bool GameSetup::saveScreenshot() {
     return false;
 }
 
-void GameSetup::paceWindowFrame(double frameStart) {
-    // With vertical sync the present waits for the display; without it, keep to about 60 frames a
-    // second instead of spinning a core.
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(canvas_->renderer(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC))
-        return;
-    const double left = 1.0 / 60.0 - (seconds() - frameStart);
-    if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+void GameSetup::paceWindowFrame(double /*frameStart*/) {
+    const double sleep = pacer_.afterPresent(seconds());
+    // SDL_Delay counts whole milliseconds; the pacer's schedule makes up the fractions.
+    if (sleep >= 0.001) SDL_Delay(Uint32(sleep * 1000.0));
+}
+
+void GameSetup::prepareClips(double frameStart) {
+    if (!audioOpen_) return;
+    // Leave room for the frame's own work and the present; a clip that does not fit waits, and is
+    // made when it is first played if it never does.
+    const double left = FramePacer::kPeriod - (seconds() - frameStart) - 0.006;
+    if (left > 0.0) Audio::get().clips().prepare(left);
 }
 
 bool GameSetup::frame() {
@@ -128,6 +134,7 @@ bool GameSetup::frame() {
     if (shoot) saveScreenshot();
     if (!headless_) {
         canvas_->present();
+        prepareClips(start);
 #ifndef __EMSCRIPTEN__
         // The browser paces frames itself: it calls us once per animation frame.
         paceWindowFrame(start);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "platform/core/Engine.h"
 
@@ -41,6 +42,8 @@ private:
     bool screenshotDue(float dt) const;
     bool saveScreenshot();
     void paceWindowFrame(double frameStart);
+    /// Spends what is left of a window frame making sound clips before they are first played.
+    void prepareClips(double frameStart);
 
     Engine& engine_;
     const Options& options_;
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PointerRouter> pointer_;
     RenderSystem* render_ = nullptr;
+    FramePacer pacer_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
 };
 

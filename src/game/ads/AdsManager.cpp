@@ -22,7 +22,6 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
     t.handler("ShowDefaultAd", &AdsManager::ShowDefaultAd)
         .handler("ShowRewardedAd", &AdsManager::ShowRewardedAd);
 }
-TR_REGISTER(AdsManager)
 
 void AdsManager::onCreated() {
     // Every level may bring an "AdsControl"; only the first of the run lives on.

@@ -5,7 +5,6 @@
 namespace tr {
 
 void Rate_Control::describe(TypeBuilder<Rate_Control>& t) { t.handler("btnRate", &Rate_Control::btnRate); }
-TR_REGISTER(Rate_Control)
 
 void Rate_Control::btnRate() { Services::urls().open(cons.StorePageUrl()); }
 

@@ -54,7 +54,6 @@ void SoundManager::describe(TypeBuilder<SoundManager>& t) {
         .handler("soundArrow_Hit_Ground", &SoundManager::soundArrow_Hit_Ground)
         .handler("soundButtonDouble_Click", &SoundManager::soundButtonDouble_Click);
 }
-TR_REGISTER(SoundManager)
 
 void SoundManager::onCreated() { instance = this; }
 

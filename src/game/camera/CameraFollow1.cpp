@@ -18,7 +18,6 @@ void CameraFollow1::describe(TypeBuilder<CameraFollow1>& t) {
         .field("cameraSpeed", &CameraFollow1::cameraSpeed)
         .field("offset", &CameraFollow1::offset);
 }
-TR_REGISTER(CameraFollow1)
 
 void CameraFollow1::onCreated() { instance = this; }
 

@@ -14,7 +14,6 @@ bool isRider(Collider& c) { return c.entity() && c.entity()->tag() == "Player"; 
 void CameraMove::describe(TypeBuilder<CameraMove>& t) {
     t.field("Go_X", &CameraMove::Go_X).field("Go_Y", &CameraMove::Go_Y);
 }
-TR_REGISTER(CameraMove)
 
 void CameraMove::onStart() {
     if (Camera* cam = Camera::main(engineRef()))

@@ -15,7 +15,6 @@ void ShakeCamera::describe(TypeBuilder<ShakeCamera>& t) {
         .field("ShakeDecay_value", &ShakeCamera::ShakeDecay_value);
     t.handler("DoShake", &ShakeCamera::DoShake);
 }
-TR_REGISTER(ShakeCamera)
 
 void ShakeCamera::onStart() {
     instance = this;

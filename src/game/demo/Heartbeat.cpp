@@ -9,7 +9,6 @@ void Heartbeat::describe(TypeBuilder<Heartbeat>& t) {
     t.field("message", &Heartbeat::message).field("period", &Heartbeat::period).field("count", &Heartbeat::count);
     t.handler("Say", &Heartbeat::Say);
 }
-TR_REGISTER(Heartbeat)
 
 void Heartbeat::onStart() {
     Log::get().info(entity()->name() + " started");

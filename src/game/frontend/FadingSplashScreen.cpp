@@ -15,7 +15,6 @@ void FadingSplashScreen::describe(TypeBuilder<FadingSplashScreen>& t) {
         .field("fadeTime", &FadingSplashScreen::fadeTime)
         .field("minWaitTimeBeforeChangeScene", &FadingSplashScreen::minWaitTimeBeforeChangeScene);
 }
-TR_REGISTER(FadingSplashScreen)
 
 float FadingSplashScreen::frameDuration() const {
     // The fades may take their first step inside a start call, before the frame's delta is set.

@@ -39,7 +39,6 @@ void GoToScene::describe(TypeBuilder<GoToScene>& t) {
         .handler("OnClick_ShowBanner", &GoToScene::OnClick_ShowBanner)
         .handler("OnClick_HideBanner", &GoToScene::OnClick_HideBanner);
 }
-TR_REGISTER(GoToScene)
 
 bool GoToScene::levelOfScene(const std::string& sceneName, int& world, int& level) {
     static const std::string kWorld = "World", kLevel = "_Level";

@@ -4,7 +4,7 @@
 #include "game/level/GlobalValue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/services/Services.h"
 
 namespace tr {
@@ -13,7 +13,6 @@ void Level::describe(TypeBuilder<Level>& t) {
     t.field("level", &Level::level).field("world", &Level::world).field("Locked", &Level::Locked);
     t.handler("OnClick_Loadlevel", &Level::OnClick_Loadlevel);
 }
-TR_REGISTER(Level)
 
 std::string Level::progressKey(int world) { return "World" + std::to_string(world) + "HighestLevel"; }
 

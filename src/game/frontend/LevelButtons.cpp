@@ -9,9 +9,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
-#include "platform/render/UiImage.h"
-#include "platform/render/UiRect.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace tr {
 
@@ -22,7 +22,6 @@ void LevelButtons::describe(TypeBuilder<LevelButtons>& t) {
     t.field("Empty", &LevelButtons::Empty);
     t.field("buttonColor", &LevelButtons::buttonColor).field("outlineColor", &LevelButtons::outlineColor);
 }
-TR_REGISTER(LevelButtons)
 
 std::vector<int> LevelButtons::levelsInBuild(const std::vector<std::string>& buildOrder, int world) {
     std::vector<int> levels;

@@ -1,7 +1,7 @@
 #include "game/frontend/LoadingText.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiText.h"
 
 namespace tr {
 
@@ -10,7 +10,6 @@ void LoadingText::describe(TypeBuilder<LoadingText>& t) {
         .field("waitTime", &LoadingText::waitTime)
         .field("textString", &LoadingText::textString);
 }
-TR_REGISTER(LoadingText)
 
 void LoadingText::onStart() {
     if (!textObject) Log::get().warn("LoadingText on " + entity()->path() + ": no text to animate");

@@ -38,7 +38,6 @@ void MenuSelectManager::describe(TypeBuilder<MenuSelectManager>& t) {
         .handler("OnClick_Lock_Level", &MenuSelectManager::OnClick_Lock_Level)
         .handler("OnClick_Show_Loading", &MenuSelectManager::OnClick_Show_Loading);
 }
-TR_REGISTER(MenuSelectManager)
 
 void MenuSelectManager::onCreated() {
     instance = this;

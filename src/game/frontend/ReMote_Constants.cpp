@@ -11,7 +11,6 @@ void ReMote_Constants::describe(TypeBuilder<ReMote_Constants>& t) {
         .field("remoteKey", &ReMote_Constants::remoteKey)
         .field("waitTime", &ReMote_Constants::waitTime);
 }
-TR_REGISTER(ReMote_Constants)
 
 void ReMote_Constants::onStart() { startRoutine(Delay_LoadNextScene()); }
 

@@ -37,7 +37,6 @@ void SpikeRow::describe(TypeBuilder<SpikeRow>& t) {
         .field("stripe", &SpikeRow::stripe)
         .field("sortingOrder", &SpikeRow::sortingOrder);
 }
-TR_REGISTER(SpikeRow)
 
 int SpikeRow::teeth() const { return std::max(1, int(std::lround(width / toothWidth))); }
 

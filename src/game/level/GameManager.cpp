@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Layers.h"
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/frontend/GoToScene.h"
@@ -20,9 +21,6 @@
 namespace tr {
 
 namespace {
-// The rider's own parts sit on these layers and must not push each other apart.
-constexpr int kRiderLayer = 8;
-constexpr int kSecondRiderLayer = 10;
 constexpr float kLossPanelDelayBlood = 4.5f;
 constexpr float kLossPanelDelayNoBlood = 3.f;
 constexpr float kVictoryPanelDelay = 0.5f;
@@ -50,7 +48,6 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .handler("Gameover", &GameManager::Gameover)
         .handler("Gameover_No_Revive", &GameManager::Gameover_No_Revive);
 }
-TR_REGISTER(GameManager)
 
 int GameManager::HighestLevel() { return Services::storage().get(progressKey(), 1); }
 
@@ -72,8 +69,8 @@ void GameManager::onStart() {
     }
 
     auto& physics = scene()->ext<PhysicsWorld>();
-    physics.setLayerCollision(kRiderLayer, kRiderLayer, false);
-    physics.setLayerCollision(kSecondRiderLayer, kSecondRiderLayer, false);
+    physics.setLayerCollision(layer::RiderParts, layer::RiderParts, false);
+    physics.setLayerCollision(layer::SecondRider, layer::SecondRider, false);
 
     blood_create_prefabs = loadEffect(engine, "Blood_Create");
     bloodFx_impact_col = loadEffect(engine, "BloodFx_impact_col");

@@ -4,8 +4,8 @@
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Animator.h"
-#include "platform/render/UiText.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/UiText.h"
 
 namespace tr {
 
@@ -35,7 +35,6 @@ void MenuManager::describe(TypeBuilder<MenuManager>& t) {
         .field("objLoss_Message", &MenuManager::objLoss_Message);
     t.handler("OnClick_Show_Hide_Panel_Pause", &MenuManager::OnClick_Show_Hide_Panel_Pause);
 }
-TR_REGISTER(MenuManager)
 
 void MenuManager::onCreated() { instance = this; }
 

@@ -5,17 +5,17 @@
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
+#include "game/Layers.h"
 #include "game/level/Revive_Pos_Control.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiText.h"
 
 namespace tr {
 
 namespace {
-constexpr int markerLayer = 11;
 constexpr float markerLeftOfCentre = 4.f;
 
 std::string place(glm::vec3 p) {
@@ -42,7 +42,6 @@ void Revive_Manager::describe(TypeBuilder<Revive_Manager>& t) {
         .handler("btnNo_Revive", &Revive_Manager::btnNo_Revive)
         .handler("btnReady_Revive", &Revive_Manager::btnReady_Revive);
 }
-TR_REGISTER(Revive_Manager)
 
 void Revive_Manager::onCreated() { instance = this; }
 
@@ -126,8 +125,8 @@ void Revive_Manager::ProgressRevive_After_ViewAds() {
     setShown(panel_revive, false, "panel_revive");
     setShown(panel_select_pos, true, "panel_select_pos");
     auto& physics = entity()->scene()->ext<PhysicsWorld>();
-    physics.setLayerCollision(markerLayer, 8, false);
-    physics.setLayerCollision(markerLayer, 10, false);
+    physics.setLayerCollision(layer::ReviveMarker, layer::RiderParts, false);
+    physics.setLayerCollision(layer::ReviveMarker, layer::SecondRider, false);
     if (!revivePos) {
         Log::get().warn("Revive_Manager: no revive marker");
         return;

@@ -5,7 +5,6 @@
 namespace tr {
 
 void Revive_Pos_Control::describe(TypeBuilder<Revive_Pos_Control>&) {}
-TR_REGISTER(Revive_Pos_Control)
 
 glm::vec3 Revive_Pos_Control::pointerWorld() const {
     // The input already speaks world coordinates (converted through the main camera).

@@ -5,8 +5,6 @@
 
 namespace tr {
 
-TR_REGISTER(TriggerLogger)
-
 void TriggerLogger::onTriggerEnter(Collider& other) {
     Log::get().info("trigger enter " + other.entity()->name());
 }

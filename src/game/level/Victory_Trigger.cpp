@@ -1,5 +1,6 @@
 #include "game/level/Victory_Trigger.h"
 
+#include "game/Layers.h"
 #include "game/level/GameManager.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -7,15 +8,8 @@
 
 namespace tr {
 
-namespace {
-// Every rider's body parts are on this layer, whichever rider it is.
-constexpr int kRiderLayer = 8;
-} // namespace
-
-TR_REGISTER(Victory_Trigger)
-
 void Victory_Trigger::onTriggerEnter(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != kRiderLayer) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     if (auto* gm = GameManager::instance.get())
         gm->Victory();
     else

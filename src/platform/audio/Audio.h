@@ -14,8 +14,11 @@ class Audio {
 public:
     static Audio& get();
 
-    /// Synthesizes the clips of assets/sounds once; later calls with the same folder do nothing.
+    /// Reads the recipes of assets/sounds once; later calls with the same folder do nothing. The
+    /// samples are made when first played, or by clips().prepare().
     void loadClips(const std::string& soundsDir);
+    /// Where made clips are kept between runs (none unless set).
+    void setClipCacheDir(const std::string& dir) { clips_.setCacheDir(dir); }
     ClipLibrary& clips() { return clips_; }
     const AudioClip* clip(const std::string& name) const { return clips_.find(name); }
 

@@ -178,6 +178,8 @@ bool AudioOutput::sourceActive(const Slot& slot) const {
 
 unsigned AudioOutput::bufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(clip.id()); it != buffers_.end()) return it->second;
+    // A promised clip is made here, on its first play; one whose recipe failed stays silent.
+    if (clip.samples().empty()) return 0;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (!checkAl("create a sound buffer")) return 0;

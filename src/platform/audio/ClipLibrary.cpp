@@ -1,12 +1,25 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include "platform/audio/RecipeParser.h"
+#include "platform/core/Log.h"
+
 #include <algorithm>
-#include <atomic>
-#include <optional>
-#include <thread>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace tr {
+
+ClipLibrary::ClipLibrary() : shared_(std::make_shared<Shared>()) {
+    shared_->cache->onWarning = [](const std::string& w) { Log::get().warn(w); };
+}
+
+void ClipLibrary::setCacheDir(const std::filesystem::path& dir) {
+    auto cache = std::make_unique<ClipCache>(dir);
+    cache->onWarning = std::move(shared_->cache->onWarning);
+    shared_->cache = std::move(cache);
+}
 
 std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth) {
     std::vector<SynthError> errors;
@@ -20,29 +33,53 @@ std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& 
     }
     std::sort(files.begin(), files.end());
 
-    // Recipes are independent and the music loop takes a while: a few workers share them out so
-    // start-up waits for about the slowest one, not the sum.
-    std::vector<std::optional<SynthResult<AudioClip>>> results(files.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) results[i] = synth.fromFile(files[i]);
-    };
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::thread> pool;
-    for (std::size_t w = 1; w < workers && w < files.size(); ++w) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // no threads to be had: this one does it all
+    for (const auto& file : files) {
+        const std::string fileName = file.string();
+        const std::string name = file.stem().string();
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        if (in) text << in.rdbuf();
+        if (!in) {
+            errors.push_back(SynthError{fileName, "/", "cannot read the file"});
+            continue;
         }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
-
-    for (auto& result : results) {
-        if (!result) continue;
-        if (*result) add(std::move(*result->value));
-        else errors.push_back(std::move(result->error));
+        SynthResult<ClipRecipe> parsed;
+        try {
+            parsed = RecipeParser::parse(text.str(), fileName, name);
+        } catch (const std::exception& e) {
+            errors.push_back(
+                SynthError{fileName, "/", std::string("could not read the recipe: ") + e.what()});
+            continue;
+        }
+        if (!parsed) {
+            errors.push_back(std::move(parsed.error));
+            continue;
+        }
+        auto recipe = std::make_shared<const ClipRecipe>(std::move(*parsed.value));
+        const std::size_t frames = synth.frameCount(*recipe);
+        const std::uint64_t key = ClipCache::key(text.str(), synth.sampleRate());
+        std::weak_ptr<Shared> shared = shared_;
+        AudioClip::Maker make = [shared, recipe, synth, fileName, key, frames]() -> std::vector<float> {
+            auto s = shared.lock();
+            if (s)
+                if (auto stored = s->cache->load(recipe->name, key, frames)) return std::move(*stored);
+            SynthResult<AudioClip> made;
+            try {
+                made = synth.render(*recipe, fileName);
+            } catch (const std::exception& e) {
+                // If memory runs out, a sound is not worth the game.
+                made.error = SynthError{fileName, "/", std::string("could not synthesize: ") + e.what()};
+            }
+            if (!made) {
+                Log::get().error(made.error.text());
+                if (s) s->errors.push_back(std::move(made.error));
+                return {};
+            }
+            std::vector<float> samples = made.value->samples();
+            if (s) s->cache->store(recipe->name, key, samples);
+            return samples;
+        };
+        add(AudioClip(recipe->name, frames, synth.sampleRate(), recipe->loop, std::move(make)));
     }
     return errors;
 }
@@ -64,5 +101,29 @@ std::vector<std::string> ClipLibrary::names() const {
     return out;
 }
 
-} // namespace tr
+std::size_t ClipLibrary::pending() const {
+    return std::size_t(
+        std::count_if(clips_.begin(), clips_.end(), [](const auto& c) { return !c.second.ready(); }));
+}
 
+bool ClipLibrary::prepare(double seconds) {
+    if (!(seconds > 0.0)) return pending() > 0;
+    using Clock = std::chrono::steady_clock;
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    bool first = true;
+    for (auto& [name, clip] : clips_) {
+        if (clip.ready()) continue;
+        if (!first && Clock::now() >= until) return true;
+        first = false;
+        clip.samples();
+    }
+    return false;
+}
+
+std::vector<SynthError> ClipLibrary::prepareAll() {
+    for (auto& [name, clip] : clips_) clip.samples();
+    return shared_->errors;
+}
+
+} // namespace tr

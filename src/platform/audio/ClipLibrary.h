@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/ClipSynth.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,18 +15,45 @@ namespace tr {
 
 // Every clip the game can play, by name. Filled once at start-up from the recipe folder; the
 // clips stay put afterwards, so pointers from find() remain valid until the next load.
+//
+// Loading only reads and checks the recipes: a clip's samples are made the first time it is
+// played (or by prepare() while nothing else needs the time), from the disk cache when it holds
+// them. A run without a sound device never synthesizes anything.
 class ClipLibrary {
 public:
-    // Synthesizes every *.json in the folder. Recipes that fail are reported and skipped; the
-    // rest still load, so one broken file costs one sound, not the game's audio.
-    std::vector<SynthError> loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth = ClipSynth{});
+    ClipLibrary();
+
+    // Reads every *.json in the folder. Recipes that fail are reported and skipped; the rest
+    // still load, so one broken file costs one sound, not the game's audio.
+    std::vector<SynthError> loadDirectory(const std::filesystem::path& dir,
+                                          const ClipSynth& synth = ClipSynth{});
+
+    /// Where rendered clips are kept between runs; an empty folder (the default) keeps none.
+    void setCacheDir(const std::filesystem::path& dir);
+    ClipCache& cache() { return *shared_->cache; }
 
     void add(AudioClip clip);
     const AudioClip* find(std::string_view name) const;
     std::vector<std::string> names() const;
     std::size_t size() const { return clips_.size(); }
 
+    /// Clips whose samples are not made yet.
+    std::size_t pending() const;
+    /// Makes pending clips one after another until `seconds` have gone (at least one, when any
+    /// is pending and seconds > 0); true while some are left.
+    bool prepare(double seconds);
+    /// Makes every pending clip; the errors of recipes that turned out silent.
+    std::vector<SynthError> prepareAll();
+
+    /// Recipes that failed only when rendered (so far).
+    const std::vector<SynthError>& renderErrors() const { return shared_->errors; }
+
 private:
+    struct Shared {
+        std::unique_ptr<ClipCache> cache = std::make_unique<ClipCache>();
+        std::vector<SynthError> errors;
+    };
+    std::shared_ptr<Shared> shared_;
     std::map<std::string, AudioClip, std::less<>> clips_;
 };
 

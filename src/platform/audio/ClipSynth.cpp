@@ -227,9 +227,8 @@ void applyEcho(std::vector<float>& mix, const Echo& echo, bool loop, double samp
 
 } // namespace
 
-SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::string& fileName) const {
-    SynthResult<AudioClip> result;
-    const double sr = sampleRate_;
+namespace {
+double clipSeconds(const ClipRecipe& recipe) {
     double seconds = recipe.duration;
     if (seconds <= 0.0)
         for (const Part& p : recipe.parts) seconds = std::max(seconds, p.start + p.length);
@@ -238,7 +237,19 @@ SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::st
         for (double level = recipe.echo.mix; level > 0.01 && seconds < 60.0; level *= recipe.echo.feedback)
             seconds += recipe.echo.delay;
     }
-    const auto frames = static_cast<std::size_t>(std::ceil(seconds * sr));
+    return seconds;
+}
+} // namespace
+
+std::size_t ClipSynth::frameCount(const ClipRecipe& recipe) const {
+    return static_cast<std::size_t>(std::ceil(clipSeconds(recipe) * sampleRate_));
+}
+
+SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::string& fileName) const {
+    SynthResult<AudioClip> result;
+    const double sr = sampleRate_;
+    const double seconds = clipSeconds(recipe);
+    const std::size_t frames = frameCount(recipe);
     std::vector<float> mix(frames, 0.0f);
 
     for (std::size_t i = 0; i < recipe.parts.size() && frames > 0; ++i) {

@@ -59,7 +59,14 @@ namespace tr {
 
 class ClipSynth {
 public:
+    /// Changes whenever the same recipe would render different samples: stored clips made by
+    /// another version are not used.
+    static constexpr const char* version = "1";
+
     explicit ClipSynth(int sampleRate = AudioClip::defaultSampleRate) : sampleRate_(sampleRate) {}
+
+    /// How many frames render() makes of the recipe, without rendering it.
+    std::size_t frameCount(const ClipRecipe& recipe) const;
 
     // clipName defaults to the stem of fileName, which otherwise only labels errors.
     SynthResult<AudioClip> fromJson(std::string_view text, const std::string& fileName,

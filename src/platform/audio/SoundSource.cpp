@@ -14,7 +14,6 @@ void SoundSource::describe(TypeBuilder<SoundSource>& t) {
         .field("loop", &SoundSource::loop)
         .field("playOnEnable", &SoundSource::playOnEnable);
 }
-TR_REGISTER(SoundSource)
 
 namespace {
 double nowUnscaled(const Component& c) {

@@ -23,7 +23,15 @@ Registry& Registry::get() {
 
 void Registry::add(TypeInfo info) {
     auto name = info.name;
+    if (types_.count(name))
+        throw DuplicateRegistration("component type \"" + name + "\" is registered twice");
     types_[name] = std::make_unique<TypeInfo>(std::move(info));
+}
+
+void Registry::addSection(const std::string& key, SceneSection s) {
+    if (sections_.count(key))
+        throw DuplicateRegistration("scene section \"" + key + "\" is registered twice");
+    sections_[key] = std::move(s);
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

@@ -1,14 +1,21 @@
 #pragma once
 // Every component type that a scene file can name: how to make one, its fields and its public
-// handlers. Each class declares these once, beside the class:
+// handlers. Each class describes these once, beside the class:
 //
 //   void GameManager::describe(TypeBuilder<GameManager>& t) {
 //       t.field("blood_create_prefabs", &GameManager::blood_create_prefabs);
 //       t.handler("Victory", &GameManager::Victory);
 //   }
-//   TR_REGISTER(GameManager)
+//
+// and its folder's registration function names it, one line per class:
+//
+//   registerType<GameManager>(r, "GameManager");
+//
+// Registration is explicit and happens once at start, so that a name given twice is an error
+// there rather than one class silently replacing another.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -48,13 +55,24 @@ struct TypeInfo {
 /// A section of a scene file outside the entity tree ("physics").
 using SceneSection = std::function<void(Scene&, const Json&, const LoadContext&)>;
 
+/// A type or scene section registered under a name that is taken: a programming mistake, reported
+/// at start with the name.
+class DuplicateRegistration : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Registry {
 public:
+    /// The registry the loader reads: filled once at start by the engine's and the game's
+    /// registration functions.
     static Registry& get();
+    /// Throws DuplicateRegistration when the name is taken; the first type stays.
     void add(TypeInfo info);
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
-    void addSection(const std::string& key, SceneSection s) { sections_[key] = std::move(s); }
+    /// Throws DuplicateRegistration when the key is taken.
+    void addSection(const std::string& key, SceneSection s);
     const SceneSection* section(const std::string& key) const;
 
 private:
@@ -69,18 +87,21 @@ public:
 
     template <class F>
     TypeBuilder& field(const char* name, F T::*member) {
-        info_.fields.push_back({name, Codec<F>::label(),
-                                [member](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
-                                    return Codec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
-                                }});
+        info_.fields.push_back(
+            {name, Codec<F>::label(),
+             [member](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                 return Codec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
+             }});
         return *this;
     }
 
     /// A field with its own reader (for values that are not plain members).
     TypeBuilder& fieldWith(const char* name, const char* label,
                            std::function<bool(T&, const Json&, const LoadContext&, std::string&)> read) {
-        info_.fields.push_back({name, label, [read](Component& c, const Json& j, const LoadContext& ctx,
-                                                     std::string& err) { return read(static_cast<T&>(c), j, ctx, err); }});
+        info_.fields.push_back(
+            {name, label, [read](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                 return read(static_cast<T&>(c), j, ctx, err);
+             }});
         return *this;
     }
 
@@ -127,21 +148,17 @@ private:
     TypeInfo& info_;
 };
 
+/// Adds T under `name` (the class name, as scene files write it). Throws DuplicateRegistration
+/// when the name is taken.
 template <class T>
-bool registerType(const char* name) {
+void registerType(Registry& r, const char* name) {
     TypeInfo info;
     info.name = name;
     info.behaviour = std::is_base_of_v<Behaviour, T>;
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(info);
     T::describe(b);
-    Registry::get().add(std::move(info));
-    return true;
+    r.add(std::move(info));
 }
-
-#define TR_REGISTER(T)                                                                                 \
-    namespace {                                                                                        \
-    [[maybe_unused]] const bool registered_##T = ::tr::registerType<T>(#T);                            \
-    }
 
 } // namespace tr

@@ -63,7 +63,6 @@ void Body::describe(TypeBuilder<Body>& t) {
     t.field("velocity", &Body::velocity_);
     t.field("angularVelocity", &Body::angularVelocity_);
 }
-TR_REGISTER(Body)
 
 Body::~Body() {
     if (world_ && !world_->closing()) {

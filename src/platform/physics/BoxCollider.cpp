@@ -22,7 +22,6 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     t.field("offset", &BoxCollider::offset_);
     t.field("angle", &BoxCollider::angle_);
 }
-TR_REGISTER(BoxCollider)
 
 std::string BoxCollider::makeShapes(const phys::Affine2& toHost, ColliderShapes& out) const {
     if (!phys::finite(size_) || !(size_.x > 0.f && size_.y > 0.f))

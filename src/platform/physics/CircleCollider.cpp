@@ -13,7 +13,6 @@ void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
                 });
     t.field("offset", &CircleCollider::offset_);
 }
-TR_REGISTER(CircleCollider)
 
 std::string CircleCollider::makeShapes(const phys::Affine2& toHost, ColliderShapes& out) const {
     if (!phys::finite(radius_) || !(radius_ > 0.f)) return "a circle needs a radius above 0";

@@ -15,7 +15,6 @@ void DistanceJoint::describe(TypeBuilder<DistanceJoint>& t) {
     t.field("distance", &DistanceJoint::distance_);
     t.field("maxDistanceOnly", &DistanceJoint::maxDistanceOnly_);
 }
-TR_REGISTER(DistanceJoint)
 
 void DistanceJoint::measure(const Frame& f) { measured_ = anchorDistance(f); }
 

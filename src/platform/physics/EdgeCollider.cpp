@@ -35,7 +35,6 @@ void EdgeCollider::describe(TypeBuilder<EdgeCollider>& t) {
     t.field("twoSided", &EdgeCollider::twoSided_);
     describeCommon(t);
 }
-TR_REGISTER(EdgeCollider)
 
 namespace {
 void makeChain(b2ChainShape& chain, const std::vector<b2Vec2>& v, bool loop) {

@@ -29,7 +29,6 @@ void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
                     return readNumber(j, h.upperAngle_, h.lowerAngle_, false, e);
                 });
 }
-TR_REGISTER(HingeJoint)
 
 b2Joint* HingeJoint::create(b2World& world, const Frame& f) {
     // The hinge measures its own body against the connected one, so in Box2D's terms its own

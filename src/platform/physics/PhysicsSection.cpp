@@ -1,6 +1,8 @@
 // The "physics" section of a scene file: gravity and the layer pairs that never meet.
 //
 //   "physics": {"gravity": [0, -9.81], "ignore": [[8, 8], [10, 10]]}
+#include "platform/physics/PhysicsSection.h"
+
 #include "platform/data/Registry.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -49,11 +51,8 @@ void readSection(Scene& scene, const Json& j, const LoadContext& at) {
         }
     }
 }
-
-[[maybe_unused]] const bool registered = [] {
-    Registry::get().addSection("physics", readSection);
-    return true;
-}();
 } // namespace
+
+void registerPhysicsSection(Registry& r) { r.addSection("physics", readSection); }
 
 } // namespace tr

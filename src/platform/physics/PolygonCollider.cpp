@@ -19,7 +19,6 @@ void PolygonCollider::describe(TypeBuilder<PolygonCollider>& t) {
                 });
     describeCommon(t);
 }
-TR_REGISTER(PolygonCollider)
 
 std::string PolygonCollider::makeShapes(const phys::Affine2& toHost, ColliderShapes& out) const {
     std::vector<glm::vec2> pts;

@@ -27,7 +27,6 @@ void SliderJoint::describe(TypeBuilder<SliderJoint>& t) {
                     return readNumber(j, s.maxMotorForce_, 0.f, false, e);
                 });
 }
-TR_REGISTER(SliderJoint)
 
 b2Joint* SliderJoint::create(b2World& world, const Frame& f) {
     // The slider measures its own body's travel against the connected one (or the world), so in

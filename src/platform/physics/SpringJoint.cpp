@@ -23,7 +23,6 @@ void SpringJoint::describe(TypeBuilder<SpringJoint>& t) {
                     return readNumber(j, s.dampingRatio_, 0.f, false, e);
                 });
 }
-TR_REGISTER(SpringJoint)
 
 void SpringJoint::measure(const Frame& f) { measured_ = anchorDistance(f); }
 

@@ -31,7 +31,6 @@ void WheelJoint::describe(TypeBuilder<WheelJoint>& t) {
                     return readNumber(j, w.maxMotorTorque_, 0.f, false, e);
                 });
 }
-TR_REGISTER(WheelJoint)
 
 b2Joint* WheelJoint::create(b2World& world, const Frame& f) {
     b2WheelJointDef d;

@@ -18,7 +18,6 @@ void Camera::describe(TypeBuilder<Camera>& t) {
                 });
     t.field("background", &Camera::background).field("isMain", &Camera::isMain);
 }
-TR_REGISTER(Camera)
 
 namespace {
 Camera* mainIn(const Scene& scene) {

@@ -2,12 +2,43 @@
 
 #include <SDL.h>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <numbers>
+
+namespace {
+// stb's own deflate searches hard and takes tens of milliseconds for a 1280x720 frame; zlib at
+// its fastest level, after the "sub" row filter, makes a file not much larger in a few.
+unsigned char* fastDeflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  z_stream z{};
+  if (deflateInit(&z, 1) != Z_OK) return nullptr;
+  const uLong bound = deflateBound(&z, uLong(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(bound));
+  if (!out) {
+    deflateEnd(&z);
+    return nullptr;
+  }
+  z.next_in = data;
+  z.avail_in = uInt(length);
+  z.next_out = out;
+  z.avail_out = uInt(bound);
+  const int status = deflate(&z, Z_FINISH);
+  *outLength = int(z.total_out);
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) {
+    std::free(out);
+    return nullptr;
+  }
+  return out;
+}
+}  // namespace
 
 // Static linkage keeps this copy of the encoder private, so another module embedding stb too
 // cannot clash with it at link time.
 #define STB_IMAGE_WRITE_STATIC
+#define STBIW_ZLIB_COMPRESS fastDeflate
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -42,6 +73,13 @@ std::unique_ptr<Canvas> Canvas::createWindow(const WindowOptions& options, std::
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  // The software renderer draws into the window's own pixels. Left to itself SDL would show them
+  // through a GPU texture, and creating that context costs a tenth of a second on a machine
+  // without a GPU driver (where software drawing is the point). An environment setting still wins.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (options.software || (driver && SDL_strcasecmp(driver, "software") == 0)) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return bail("cannot start video");
   canvas->ownsVideo_ = true;
 
@@ -334,6 +372,7 @@ bool Canvas::savePng(const std::string& path) {
   const std::vector<std::uint8_t> pixels = readRgba();
   if (pixels.empty()) return false;
   const int w = width(), h = height();
+  stbi_write_force_png_filter = 1;  // "sub": cheap, and flat shapes compress well after it
   if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
     lastError_ = "cannot write " + path;
     return false;

@@ -10,7 +10,6 @@
 #include "platform/render/PhysicsDebugDraw.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/render/UiPainter.h"
 
 namespace tr {
 
@@ -105,7 +104,7 @@ void RenderSystem::drawFrame(Engine& engine) {
     const View2D view = cam ? cam->view() : Camera::fallbackView();
     canvas_->clear(cam ? cam->background : Camera::kDefaultBackground);
     drawSprites(engine, view);
-    if (text_) UiPainter::draw(engine, *canvas_, *text_);
+    if (text_ && interface_) interface_(engine, *canvas_, *text_);
     if (text_) OverlayLayer::drawAll(*canvas_, *text_);
     if (debug_)
         if (Scene* s = engine.activeScene()) PhysicsDebugDraw::draw(*s, *canvas_, view);

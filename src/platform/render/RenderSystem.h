@@ -2,6 +2,7 @@
 // Draws the frame: the main camera's background, every visible sprite by sorting order, the
 // interface canvases, the overlays, and the physics overlay (F3). The same code draws into the
 // window and into an offscreen image (headless screenshots, tests, benchmarks).
+#include <functional>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -27,6 +28,11 @@ public:
     void draw(Engine& engine) override;
     /// Draws now, whatever the switch says.
     void drawFrame(Engine& engine);
+
+    /// Draws the interface canvases between the sprites and the overlays. Set by whoever puts the
+    /// modules together, so that drawing does not depend on the interface widgets.
+    using InterfacePass = std::function<void(Engine&, Canvas&, TextRenderer&)>;
+    void setInterface(InterfacePass pass) { interface_ = std::move(pass); }
 
     void setDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_; }
@@ -57,6 +63,7 @@ private:
 
     Canvas* canvas_;
     TextRenderer* text_;
+    InterfacePass interface_;
     bool drawing_ = true;
     bool debug_ = false;
     Stats stats_;

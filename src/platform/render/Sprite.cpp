@@ -104,7 +104,6 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
         .field("outlineColor", &Sprite::outlineColor)
         .field("sortingOrder", &Sprite::sortingOrder);
 }
-TR_REGISTER(Sprite)
 
 void Sprite::localBounds(glm::vec2& min, glm::vec2& max) const {
     glm::vec2 half{0.f};

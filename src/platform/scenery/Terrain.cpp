@@ -44,7 +44,6 @@ void Terrain::describe(TypeBuilder<Terrain>& t) {
     t.fieldWith("friction", "a number of 0 or more", readNonNegative(&Terrain::friction, false));
     t.field("twoSided", &Terrain::twoSided).field("sortingOrder", &Terrain::sortingOrder);
 }
-TR_REGISTER(Terrain)
 
 std::string Terrain::checkSurface(const std::vector<glm::vec2>& pts) {
     if (std::string problem = shapes::checkChain(pts, false); !problem.empty()) return problem;

@@ -9,7 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetLibrary.h"
-#include "platform/render/Button.h"
+#include "platform/ui/Button.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/frontend/LoadingText.h"
 #include "platform/core/Engine.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiText.h"
 
 using namespace tr;
 

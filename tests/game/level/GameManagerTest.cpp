@@ -2,17 +2,18 @@
 // parts of a dead body, and the delayed loss panel.
 #include <gtest/gtest.h>
 
+#include "game/Layers.h"
 #include "game/level/LevelFixture.h"
 #include "game/level/Revive_Manager.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Animator.h"
+#include "platform/anim/Animator.h"
+#include "support/TestTypes.h"
 
 using namespace tr;
 using tr::test::LevelTest;
 
 namespace {
 
-struct GameManagerTest : LevelTest {};
 
 /// A behaviour that does nothing, to see who gets disabled.
 class RetireProbe : public Behaviour {
@@ -20,16 +21,22 @@ class RetireProbe : public Behaviour {
 public:
     static void describe(TypeBuilder<RetireProbe>&) {}
 };
-TR_REGISTER(RetireProbe)
+
+struct GameManagerTest : LevelTest {
+    void SetUp() override {
+        tr::test::useTestType<RetireProbe>("RetireProbe");
+        LevelTest::SetUp();
+    }
+};
 
 } // namespace
 
 TEST_F(GameManagerTest, AtStartTheRidersOwnLayersStopCollidingAndTheBloodTemplatesAreLoaded) {
     auto& physics = engine.activeScene()->ext<PhysicsWorld>();
-    EXPECT_FALSE(physics.layersCollide(8, 8));
-    EXPECT_FALSE(physics.layersCollide(10, 10));
-    EXPECT_TRUE(physics.layersCollide(8, 10));
-    EXPECT_TRUE(physics.layersCollide(8, 9));
+    EXPECT_FALSE(physics.layersCollide(layer::RiderParts, layer::RiderParts));
+    EXPECT_FALSE(physics.layersCollide(layer::SecondRider, layer::SecondRider));
+    EXPECT_TRUE(physics.layersCollide(layer::RiderParts, layer::SecondRider));
+    EXPECT_TRUE(physics.layersCollide(layer::RiderParts, layer::Ground));
     EXPECT_NE(gm().blood_create_prefabs, nullptr);
     EXPECT_NE(gm().bloodFx_impact_col, nullptr);
 }

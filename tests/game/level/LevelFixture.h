@@ -23,7 +23,7 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/UiText.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "game/ads/AdsManager.h"
+#include "game/Layers.h"
 #include "game/level/GameManager.h"
 #include "game/level/GlobalValue.h"
 #include "game/level/Revive_Manager.h"
@@ -15,8 +16,8 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/PointerRouter.h"
-#include "platform/render/UiText.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/UiText.h"
 #include "platform/services/AdFrameSystem.h"
 #include "platform/services/Services.h"
 #include "support/TempAssets.h"
@@ -164,8 +165,8 @@ TEST_F(ReviveTest, AFinishedVideoLetsThePlayerPlaceTheMarkerAndRideOnOnce) {
     EXPECT_NEAR(placed.x, cam.x - 4.f, 1e-3);
     EXPECT_NEAR(placed.y, cam.y, 1e-3);
     auto& physics = engine.activeScene()->ext<PhysicsWorld>();
-    EXPECT_FALSE(physics.layersCollide(11, 8));
-    EXPECT_FALSE(physics.layersCollide(11, 10));
+    EXPECT_FALSE(physics.layersCollide(layer::ReviveMarker, layer::RiderParts));
+    EXPECT_FALSE(physics.layersCollide(layer::ReviveMarker, layer::SecondRider));
 
     // Until the player takes hold of it, the marker keeps its place on the screen.
     find("Main Camera")->setPosition(cam + glm::vec3(2.f, 0.f, 0.f));

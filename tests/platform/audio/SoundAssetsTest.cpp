@@ -36,13 +36,16 @@ const std::vector<Expectation>& expectations() {
     return all;
 }
 
-// Synthesized once for the whole suite: it is the same work the game does at start-up.
+// Synthesized once for the whole suite: every clip the game can play.
 class SoundAssets : public ::testing::Test {
 protected:
     struct Loaded {
         ClipLibrary library;
         std::vector<SynthError> errors;
-        Loaded() { errors = library.loadDirectory(std::string(TRAPRIDE_ASSETS_DIR) + "/sounds"); }
+        Loaded() {
+            errors = library.loadDirectory(std::string(TRAPRIDE_ASSETS_DIR) + "/sounds");
+            for (SynthError& e : library.prepareAll()) errors.push_back(std::move(e));
+        }
     };
     static const Loaded& loaded() {
         static const Loaded once;

@@ -7,6 +7,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Registry.h"
 #include "support/TempAssets.h"
+#include "support/TestTypes.h"
 
 using namespace tr;
 
@@ -32,13 +33,13 @@ public:
         g_seen.push_back("later " + label);
     }
 };
-TR_REGISTER(SceneProbe)
 
 struct SceneChangeTest : ::testing::Test {
     test::TempDir dir;
     AssetLibrary lib;
     Engine engine;
     void SetUp() override {
+        test::useTestType<SceneProbe>("SceneProbe");
         g_seen.clear();
         dir.write("build.json", R"({"scenes": ["One", "Two"], "tags": []})");
         dir.write("scenes/One.json", R"({"entities": [

@@ -6,6 +6,7 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/data/Registry.h"
 #include "support/TempAssets.h"
+#include "support/TestTypes.h"
 
 using namespace tr;
 
@@ -31,13 +32,13 @@ public:
     TemplateRef spawn;
     void Add(int n) { count += n; }
 };
-TR_REGISTER(Tuned)
 
 struct SceneFileTest : ::testing::Test {
     test::TempDir dir;
     AssetLibrary lib;
     Engine engine;
     void SetUp() override {
+        test::useTestType<Tuned>("Tuned");
         dir.write("build.json", R"({"scenes": ["Level"], "tags": ["Player"]})");
         dir.write("templates/Rider.json", R"({
             "name": "Rider", "tag": "Player",

@@ -1,6 +1,7 @@
 // Drawing and touching what physics moves: bodies drawn between their last two steps (while the
 // game reads the real poses), and the pointer reaching the behaviours on the collider it presses.
 #include "platform/render/SceneRender.h"
+#include "support/TestTypes.h"
 
 namespace tr::test {
 namespace {
@@ -19,9 +20,12 @@ public:
         return std::to_string(int(std::lround(p.x))) + "," + std::to_string(int(std::lround(p.y)));
     }
 };
-TR_REGISTER(PointerProbe)
-
-using PhysicsDrawing = SceneRender;
+struct PhysicsDrawing : SceneRender {
+    void SetUp() override {
+        useTestType<PointerProbe>("PointerProbe");
+        SceneRender::SetUp();
+    }
+};
 
 constexpr const char* kCamera =
     R"({"name": "Cam", "components": [{"type": "Camera", "size": 5, "background": "#000000"}]})";

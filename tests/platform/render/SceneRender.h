@@ -15,9 +15,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/PixelProbe.h"
-#include "platform/render/PointerRouter.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/UiPainter.h"
 #include "support/TempAssets.h"
 
 namespace tr::test {
@@ -44,6 +45,7 @@ struct SceneRender : ::testing::Test {
         ASSERT_NE(canvas, nullptr);
         text = std::make_unique<TextRenderer>(*canvas);
         render = std::make_unique<RenderSystem>(canvas.get(), text.get());
+        render->setInterface(&UiPainter::draw);
         pointer = std::make_unique<PointerRouter>(engine);
         pointer->installForScripts();
         PhysicsSystem::install(engine);

@@ -7,7 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/services/AdOverlay.h"
+#include "platform/render/AdOverlay.h"
 #include "platform/services/AdService.h"
 #include "platform/services/Services.h"
 

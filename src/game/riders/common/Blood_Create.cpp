@@ -13,7 +13,6 @@ void Blood_Create::describe(TypeBuilder<Blood_Create>& t) {
     t.field("blood_sphere_prefab", &Blood_Create::blood_sphere_prefab)
         .field("blood_force", &Blood_Create::blood_force);
 }
-TR_REGISTER(Blood_Create)
 
 namespace {
 constexpr float kLifetime = 4.f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -15,10 +16,8 @@ void CheckForGround::describe(TypeBuilder<CheckForGround>& t) {
     t.field("isOnGround", &CheckForGround::isOnGround)
         .field("relativeVelocity_Sound", &CheckForGround::relativeVelocity_Sound);
 }
-TR_REGISTER(CheckForGround)
 
 namespace {
-constexpr int kGroundLayer = 9;
 
 // The layer that decides is the one of the collider touched; it falls back to the entity of the
 // other body when that collider is already gone.
@@ -26,7 +25,7 @@ bool isGround(const Collision& c) {
     const Entity* e = nullptr;
     if (c.otherCollider && c.otherCollider->alive()) e = c.otherCollider->entity();
     if (!e) e = c.other;
-    return e && e->layer() == kGroundLayer;
+    return e && e->layer() == layer::Ground;
 }
 } // namespace
 

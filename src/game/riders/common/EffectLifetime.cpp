@@ -7,7 +7,6 @@ namespace tr {
 void EffectLifetime::describe(TypeBuilder<EffectLifetime>& t) {
     t.field("lifetime", &EffectLifetime::lifetime);
 }
-TR_REGISTER(EffectLifetime)
 
 void EffectLifetime::onStart() { entity()->destroy(lifetime > 0.f ? lifetime : 0.f); }
 

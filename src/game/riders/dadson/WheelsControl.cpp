@@ -40,7 +40,6 @@ void WheelsControl::describe(TypeBuilder<WheelsControl>& t) {
         .handler("doJump", &WheelsControl::doJump)
         .handler("Wheels_Sound_enable", &WheelsControl::Wheels_Sound_enable);
 }
-TR_REGISTER(WheelsControl)
 
 namespace {
 constexpr float kTopPitchSpin = 500.f; // tire spin (deg/s) at which the rolling sound is highest

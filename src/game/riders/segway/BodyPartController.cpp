@@ -31,7 +31,6 @@ void BodyPartController::describe(TypeBuilder<BodyPartController>& t) {
     t.handler("Cut_Out", &BodyPartController::Cut_Out)
         .handler("Part_Explore", &BodyPartController::Part_Explore);
 }
-TR_REGISTER(BodyPartController)
 
 namespace {
 

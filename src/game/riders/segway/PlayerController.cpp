@@ -55,7 +55,6 @@ void PlayerController::describe(TypeBuilder<PlayerController>& t) {
         .handler("keyJump", &PlayerController::keyJump)
         .handler("keyOff", &PlayerController::keyOff);
 }
-TR_REGISTER(PlayerController)
 
 namespace {
 constexpr float kLandingGrace = 0.3f; // seconds after take-off in which ground does not end a jump

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Layers.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
@@ -71,7 +72,7 @@ public:
     std::vector<Ref<Entity>> groundHand_Creep_Points;
     float groundRadius = 0.1f;
     /// Layers that count as ground for the probes.
-    std::vector<int> whatIsGround{9};
+    std::vector<int> whatIsGround{layer::Ground};
     bool isGrounded = false;
     float Force_Break_When_Grounded = 18.f;
     std::vector<Ref<BodyPartController>> bodyList;

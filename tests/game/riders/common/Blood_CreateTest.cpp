@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "game/riders/common/Blood_Create.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Random.h"
@@ -29,7 +30,7 @@ struct BurstTest : PhysicsTest {
     std::vector<Entity*> drops() const {
         std::vector<Entity*> out;
         for (auto& e : scene->roots())
-            if (e->alive() && e->get<Body>() && e->layer() == 10) out.push_back(e.get());
+            if (e->alive() && e->get<Body>() && e->layer() == layer::SecondRider) out.push_back(e.get());
         return out;
     }
 };

@@ -1,0 +1,10 @@
+#include "game/GameTypes.h"
+
+#include "platform/data/Registry.h"
+
+namespace tr {
+
+// One line per class of this folder: registerType<Class>(r, "Class");
+void registerWheelchairTypes([[maybe_unused]] Registry& r) {}
+
+} // namespace tr

@@ -1,0 +1,156 @@
+#include "platform/ui/PointerRouter.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/render/Camera.h"
+#include "platform/render/OverlayLayer.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayout.h"
+
+namespace tr {
+
+namespace {
+
+View2D mainView(Engine& engine) {
+    Camera* cam = Camera::main(engine);
+    return cam ? cam->view() : Camera::fallbackView();
+}
+
+bool live(const Behaviour* b) { return b && b->isActiveAndEnabled() && b->started(); }
+
+Button* findButton(const Scene& scene, const std::string& name) {
+    Button* found = nullptr;
+    scene.forEach(
+        [&](Entity* e) {
+            if (found || !e->alive() || (e->name() != name && e->path() != name)) return;
+            if (auto* b = e->get<Button>(); b && b->enabled()) found = b;
+        },
+        false);
+    return found;
+}
+
+} // namespace
+
+void PointerRouter::fromScreen(int phase, glm::vec2 screen) {
+    const glm::vec2 world = mainView(engine_).screenToWorld(screen);
+    engine_.input().pointerEvent(phase, world, screen);
+    route(phase, screen, world);
+}
+
+void PointerRouter::fromWorld(int phase, glm::vec2 world) {
+    const glm::vec2 screen = mainView(engine_).worldToScreen(world);
+    // The script already set the press flags; a move only adds where it is on the screen.
+    engine_.input().pointerEvent(1, world, screen);
+    route(phase, screen, world);
+}
+
+PointerRouter::Hit PointerRouter::hitTest(glm::vec2 screen) const {
+    const Viewport vp = Camera::screen();
+    Entity* top = nullptr;
+    UiLayout::visit(engine_, {float(vp.width), float(vp.height)}, [&](const UiElement& el) {
+        if (!el.box.contains(screen)) return;
+        auto* img = el.entity->get<UiImage>();
+        auto* btn = el.entity->get<Button>();
+        if ((img && img->enabled() && img->raycastTarget) || (btn && btn->enabled())) top = el.entity;
+    });
+    Hit hit;
+    if (!top) return hit;
+    hit.any = true;
+    // A touch on a button's caption or icon belongs to the button.
+    for (Entity* e = top; e && !e->get<UiCanvas>(); e = e->parent())
+        if (auto* b = e->get<Button>(); b && b->enabled()) {
+            hit.button = b;
+            break;
+        }
+    return hit;
+}
+
+void PointerRouter::route(int phase, glm::vec2 screen, glm::vec2 world) {
+    if (phase == 0) {
+        if (owner_ != Owner::None) route(2, screen, world); // a second press without a release
+        if (OverlayLayer::offerPress(screen, overlay_)) {
+            owner_ = Owner::Overlay;
+            return;
+        }
+        if (Hit h = hitTest(screen); h.any) {
+            owner_ = Owner::Interface;
+            if (h.button && h.button->interactable) {
+                button_ = h.button;
+                press(*h.button, {});
+            }
+            return;
+        }
+        owner_ = Owner::World;
+        touched_ = pickWorld(world);
+        for (auto& b : touched_)
+            if (live(b.get())) b->onPointerDown();
+        return;
+    }
+    switch (owner_) {
+    case Owner::Overlay:
+        OverlayLayer::forward(overlay_, phase, screen);
+        break;
+    case Owner::Interface:
+        if (phase == 2 && button_) release(*button_, hitTest(screen).button == button_.get(), {});
+        break;
+    case Owner::World:
+        for (auto& b : touched_)
+            if (live(b.get())) phase == 1 ? b->onPointerDrag() : b->onPointerUp();
+        break;
+    case Owner::None:
+        break;
+    }
+    if (phase == 2) {
+        owner_ = Owner::None;
+        button_.reset();
+        touched_.clear();
+    }
+}
+
+namespace {
+void noteInput(Engine& engine, Button& b, bool down, const std::string& alias) {
+    // Game code may ask Input for a held control by name or by path, or by what a script called it.
+    const std::string name = b.entity()->name(), path = b.entity()->path();
+    engine.input().buttonEvent(name, down);
+    if (path != name) engine.input().buttonEvent(path, down);
+    if (!alias.empty() && alias != name && alias != path) engine.input().buttonEvent(alias, down);
+}
+} // namespace
+
+void PointerRouter::press(Button& b, const std::string& alias) {
+    noteInput(engine_, b, true, alias);
+    b.press();
+}
+
+void PointerRouter::release(Button& b, bool click, const std::string& alias) {
+    noteInput(engine_, b, false, alias);
+    b.release(click);
+}
+
+bool PointerRouter::scriptedButton(const std::string& name, int phase) {
+    Button* b = nullptr;
+    if (Scene* s = engine_.activeScene()) b = findButton(*s, name);
+    if (!b) b = findButton(engine_.persistentScene(), name);
+    if (!b) return false;
+    if (!b->interactable) return true;
+    if (phase != 1) press(*b, name);
+    // A press that destroyed the button's own panel leaves nothing to release.
+    if (phase != 0 && b->alive()) release(*b, phase == 2, name);
+    return true;
+}
+
+void PointerRouter::installForScripts() {
+    ScriptedInput::buttonRouter = [this](Engine&, const std::string& name, int phase) {
+        return scriptedButton(name, phase);
+    };
+    ScriptedInput::pointerRouter = [this](Engine&, int phase, float x, float y) { fromWorld(phase, {x, y}); };
+}
+
+void PointerRouter::uninstallForScripts() {
+    ScriptedInput::buttonRouter = nullptr;
+    ScriptedInput::pointerRouter = nullptr;
+}
+
+} // namespace tr
