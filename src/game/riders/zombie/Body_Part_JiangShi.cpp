@@ -1,5 +1,6 @@
 #include "game/riders/zombie/Body_Part_JiangShi.h"
 
+#include "game/Layers.h"
 #include "game/level/GameManager.h"
 #include "game/riders/zombie/JiangShi_Control.h"
 #include "platform/core/Log.h"
@@ -20,7 +21,6 @@ void Body_Part_JiangShi::describe(TypeBuilder<Body_Part_JiangShi>& t) {
         .field("myDistanceJoints", &Body_Part_JiangShi::myDistanceJoints);
     t.handler("Cut_Out", &Body_Part_JiangShi::Cut_Out);
 }
-TR_REGISTER(Body_Part_JiangShi)
 
 namespace {
 
@@ -114,7 +114,7 @@ Routine Body_Part_JiangShi::Get_Out() {
     if (!self) co_return;
     JiangShi_Control* c = JiangShi_Control::instance.get();
     moveUnder(self->entity(), c ? c->Body_out.get() : nullptr);
-    self->entity()->setLayer(0);
+    self->entity()->setLayer(layer::Default);
 }
 
 } // namespace tr

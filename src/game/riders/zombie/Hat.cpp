@@ -7,7 +7,6 @@
 namespace tr {
 
 void Hat::describe(TypeBuilder<Hat>& t) { t.handler("After_Break", &Hat::After_Break); }
-TR_REGISTER(Hat)
 
 void Hat::onJointBreak(Joint&) { After_Break(); }
 

@@ -41,7 +41,6 @@ void JiangShi_Control::describe(TypeBuilder<JiangShi_Control>& t) {
         .handler("stopShort_Leg", &JiangShi_Control::stopShort_Leg)
         .handler("Rot_2_Chan", &JiangShi_Control::Rot_2_Chan);
 }
-TR_REGISTER(JiangShi_Control)
 
 void JiangShi_Control::onCreated() { instance = this; }
 
