@@ -24,6 +24,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/data/Codec.h"
+#include "platform/data/DataError.h"
 
 namespace tr {
 
@@ -55,6 +56,11 @@ struct TypeInfo {
 /// A section of a scene file outside the entity tree ("physics").
 using SceneSection = std::function<void(Scene&, const Json&, const LoadContext&)>;
 
+/// A rule a whole built scene must keep, run by `trapride --check` after the scene loaded: the
+/// game knows what its levels need, the engine does not. `file` is the scene's file
+/// ("scenes/World1_Level2.json"); problems go to `errors` like any other data error.
+using SceneCheck = std::function<void(const Scene&, const std::string& file, DataErrors& errors)>;
+
 /// A type or scene section registered under a name that is taken: a programming mistake, reported
 /// at start with the name.
 class DuplicateRegistration : public std::runtime_error {
@@ -74,10 +80,13 @@ public:
     /// Throws DuplicateRegistration when the key is taken.
     void addSection(const std::string& key, SceneSection s);
     const SceneSection* section(const std::string& key) const;
+    void addSceneCheck(SceneCheck c) { sceneChecks_.push_back(std::move(c)); }
+    const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, SceneSection> sections_;
+    std::vector<SceneCheck> sceneChecks_;
 };
 
 template <class T>
