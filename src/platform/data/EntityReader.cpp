@@ -52,6 +52,7 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
         ctx.error("an entity must be a JSON object");
         return nullptr;
     }
+    if (depth_ == 0) topFile_ = file;
     if (++depth_ > 64) {
         ctx.error("entities nested too deeply (a template placing itself?)");
         --depth_;
@@ -263,6 +264,14 @@ void EntityReader::finish() {
     deferred_.clear();
     for (Component* c : toAttach_)
         if (c->alive()) c->onAttached();
+    for (Component* c : toAttach_) {
+        if (!c->alive() || !c->entity()) continue;
+        const TypeInfo* info = Registry::get().find(c->typeName());
+        if (!info) continue;
+        for (auto& rule : info->checks)
+            if (std::string problem = rule(*c); !problem.empty())
+                errors_.push_back({topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
+    }
     toAttach_.clear();
 }
 

@@ -38,6 +38,9 @@ private:
     DataErrors& errors_;
     std::vector<LoadContext::Deferred> deferred_;
     std::vector<Component*> toAttach_;
+    /// The file being read at the top (a scene, or the template when one is read alone): the
+    /// place a designer fixes what a rule across fields finds.
+    std::string topFile_;
     int depth_ = 0;
 };
 

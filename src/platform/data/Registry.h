@@ -49,6 +49,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    /// Rules across fields that one field's reader cannot see (a list as long as its partner),
+    /// run once the whole tree is read and attached; an empty answer means fine.
+    std::vector<std::function<std::string(const Component&)>> checks;
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;
 };
@@ -111,6 +114,12 @@ public:
             {name, label, [read](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
                  return read(static_cast<T&>(c), j, ctx, err);
              }});
+        return *this;
+    }
+
+    /// A rule checked after loading: returns what is wrong, or an empty string.
+    TypeBuilder& check(std::function<std::string(const T&)> rule) {
+        info_.checks.push_back([rule](const Component& c) { return rule(static_cast<const T&>(c)); });
         return *this;
     }
 
