@@ -117,10 +117,10 @@ struct ArrowCase {
     std::vector<int> parts; // where each arrow lands
     int killedBy;           // 1-based arrow that kills; 0: survives them all
 };
-class Arrows : public ZombieHits, public ::testing::WithParamInterface<ArrowCase> {};
+class ZombieArrowCount : public ZombieHits, public ::testing::WithParamInterface<ArrowCase> {};
 } // namespace
 
-TEST_P(Arrows, CountedUntilOneTooMany) {
+TEST_P(ZombieArrowCount, CountedUntilOneTooMany) {
     const ArrowCase c = GetParam();
     build();
     seconds(0.5f);
@@ -143,7 +143,7 @@ TEST_P(Arrows, CountedUntilOneTooMany) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ZombieRig, Arrows,
+INSTANTIATE_TEST_SUITE_P(ZombieRig, ZombieArrowCount,
                          ::testing::Values(ArrowCase{"fiveBodyArrowsAreSurvived", {0, 2, 8, 10, 12}, 0},
                                            ArrowCase{"theSixthKills", {0, 2, 8, 10, 12, 14}, 6},
                                            ArrowCase{"threeHeadArrowsKill", {1, 1, 1}, 3},

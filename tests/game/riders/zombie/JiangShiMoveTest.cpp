@@ -114,12 +114,12 @@ struct TiltCase {
     bool lean, legsShort, hopping;
 };
 
-class Righting : public ZombieRig, public ::testing::WithParamInterface<TiltCase> {};
+class ZombieRighting : public ZombieRig, public ::testing::WithParamInterface<TiltCase> {};
 
 } // namespace
 
 // The impulse is read from the change of spin it gives the body, before any step runs.
-TEST_P(Righting, ActsOnlyOnTheGroundWhenNothingElseDrivesTheBody) {
+TEST_P(ZombieRighting, ActsOnlyOnTheGroundWhenNothingElseDrivesTheBody) {
     const TiltCase c = GetParam();
     build();
     seconds(0.5f);
@@ -142,7 +142,7 @@ TEST_P(Righting, ActsOnlyOnTheGroundWhenNothingElseDrivesTheBody) {
     EXPECT_NEAR(spin, expected, std::abs(expected) * 0.02f + 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ZombieRig, Righting,
+INSTANTIATE_TEST_SUITE_P(ZombieRig, ZombieRighting,
                          ::testing::Values(TiltCase{"back300", 300.f, 55.f / 90.f, false, false, false},
                                            TiltCase{"back350", 350.f, 5.f / 90.f, false, false, false},
                                            TiltCase{"forward100", 100.f, -100.f / 190.f, false, false, false},
