@@ -322,6 +322,9 @@ def frame_children():
         {"name": "BikeBody", "tag": "BikeBody", "layer": 10, "components": [
             box(BACK_AXLE, BB, 0.06), box(BB, seat_top, 0.06), box(seat_top, head_top, 0.06), box(BB, head_top, 0.06),
             box(head_top, FRONT_AXLE, 0.05),
+            # The rack's heavy base puts the frame's weight behind the pedals, under the riders,
+            # so that a hop lifts the bike level instead of flipping it over backwards.
+            dict(box((HIP[0] - 0.25, 0.12), (HIP[0] + 0.1, 0.12), 0.08), density=30.0),
             tube(BACK_AXLE, BB, 0.045, FRAME_DARK), tube(BACK_AXLE, seat_top, 0.045, FRAME_DARK),
             tube(BB, seat_top), tube(seat_top, head_top), tube(BB, head_top),
             tube(head_top, FRONT_AXLE, 0.05, "#9aa3ad"), tube(head_top, BAR, 0.045, "#9aa3ad"),
@@ -383,7 +386,7 @@ def seat_and_son():
             {"type": "Body", "mass": 0.8, "angularDrag": 2.0, "gravityScale": 1.0},
             {"type": "CircleCollider", "radius": 0.3, "offset": v(0.0, 0.25), "isTrigger": True},
             {"type": "HingeJoint", "connectedBody": "Seat", "useLimits": True, "lowerAngle": -8, "upperAngle": 8,
-             "breakForce": 160},
+             "breakForce": 450},
             {"type": "Son_Controll", "Ahh_Clips": ["cry_son_1", "cry_son_2", "cry_son_3"]},
         ],
         "children": [
@@ -423,13 +426,13 @@ def main():
         "//": "Written by scripts/templates/dadson.py; change the script, not this file.",
         "name": "DadSon", "tag": "Player", "layer": 10,
         "components": [
-            {"type": "Body", "mass": 6.0, "angularDrag": 0.5},
+            {"type": "Body", "mass": 6.0, "angularDrag": 2.5},
             {"type": "SoundSource", "clip": "rolling", "loop": True, "playOnEnable": True, "volume": 0.35, "pitch": 0},
             {"type": "WheelsControl", "backTireHinge": "BackTire", "maxBackTireTorque": -1500,
              "WheelsRight_TorqueStep": -22, "WheelsLeft_TorqueStep": 22, "brakeStep": 10, "bikeBody": "",
-             "torqueForce_Left": 130, "torqueForce_Right": 150, "bikeBody_AngularVel_Max": 120,
+             "torqueForce_Left": 90, "torqueForce_Right": 150, "bikeBody_AngularVel_Max": 120,
              "isPiderEnable": True, "piderHinge": "Pedals", "speed_Ratio": -0.5, "groundChecker": "BackTire",
-             "isJumpEnable": True, "Force_jump": 5200},
+             "isJumpEnable": True, "Force_jump": 3300},
         ],
         "children": frame_children() + [back, front, pedals(b["pedal_l"], b["pedal_r"]), seat, son,
                                         {"name": "Man", "tag": "Man", "layer": 8, "components": [

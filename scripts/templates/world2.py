@@ -39,7 +39,7 @@ def saw(n, x, y, scale=1.0, post=0.0):
 
 def spikes(n, x, y, width):
     return {"template": "Hazards/Spikes", "name": f"Spikes_{n}", "position": [x, y],
-            "overrides": {"": {"SpikeRow": {"width": width}}}}
+            "overrides": {"": {"SpikeRow": {"width": width, "height": 0.4}}}}
 
 
 def tyre(n, x, y, radius=0.45, body=True):
@@ -91,11 +91,44 @@ def level(n, ground_pieces, traps, finish_at, camera_size=4.4):
         f.write("\n")
 
 
-def main():
-    # 1: a gentle ride: two bumps, one saw over a dip that a steady ride passes under.
-    level(1, [[[-12, 4], [-11.9, 0], [14, 0], [17, 0.6], [20, 0], [34, 0], [38, 1.0], [44, 1.0], [48, 0], [70, 0]]],
-          [saw(1, 27, 3.4), spikes(1, 52, 0, 2.4)], (64, 0))
+def flat_with(points):
+    """A ground line from the start wall through the given points."""
+    return [[-12, 4], [-11.9, 0]] + points
 
+
+def main():
+    # 1: a gentle ride: two bumps and one short strip of spikes to hop.
+    level(1, [flat_with([[14, 0], [17, 0.6], [20, 0], [34, 0], [38, 1.0], [44, 1.0], [48, 0], [64, 0],
+                         [80, 3.2], [86, 3.2], [92, 4.4], [112, 4.4]])],
+          [saw(1, 27, 3.4), spikes(1, 52, 0, 2.4)], (100, 4.4))
+    # 2: rolling hills and two strips.
+    level(2, [flat_with([[12, 0], [20, 1.2], [28, 1.2], [36, 0], [66, 0], [72, 0.8], [90, 0.8], [96, 1.6], [110, 1.6]])],
+          [spikes(1, 30, 1.2, 1.2), spikes(2, 50, 0, 1.2), saw(1, 58, 3.6)], (84, 0.8))
+    # 3: a saw low on the track and a tyre lying about.
+    level(3, [flat_with([[16, 0], [19, 0.5], [22, 0], [90, 0], [94, 0.6], [110, 0.6]])],
+          [spikes(1, 30, 0, 1.2), saw(1, 50, 0.5, 0.8), tyre(1, 60, 0.45, body=False), spikes(2, 72, 0, 1.2)],
+          (100, 0.6))
+    # 4: three strips; a saw over the second one punishes a hop too high.
+    level(4, [flat_with([[12, 0], [15, 0.5], [18, 0], [100, 0], [104, 0.6], [120, 0.6]])],
+          [spikes(1, 28, 0, 1.2), saw(1, 48, 0.5, 0.8), spikes(2, 66, 0, 1.2), saw(2, 66.9, 3.6),
+           tyre(1, 76, 0.45), spikes(3, 86, 0, 1.2)], (110, 0.6))
+    # 5: a loose tyre rolls at the rider between the strips.
+    level(5, [flat_with([[10, 0], [13, 0.5], [16, 0], [104, 0], [108, 0.6], [124, 0.6]])],
+          [spikes(1, 26, 0, 1.2), tyre(1, 46, 0.45), spikes(2, 56, 0, 1.2), saw(1, 72, 0.5, 0.8),
+           spikes(3, 88, 0, 1.2)], (114, 0.6))
+    # 6: four traps close together.
+    level(6, [flat_with([[20, 0], [23, 0.5], [26, 0], [112, 0], [116, 0.6], [132, 0.6]])],
+          [spikes(1, 32, 0, 1.2), saw(1, 46, 0.5, 0.8), spikes(2, 58, 0, 1.2), saw(2, 59, 3.4),
+           spikes(3, 72, 0, 1.2), tyre(1, 84, 0.45, body=False), spikes(4, 94, 0, 1.2)], (122, 0.6))
+    # 7: five traps; saws over the strips keep the hops low.
+    level(7, [flat_with([[14, 0], [17, 0.5], [20, 0], [120, 0], [124, 0.6], [140, 0.6]])],
+          [spikes(1, 28, 0, 1.2), saw(1, 29.1, 3.4), saw(2, 44, 0.5, 0.8), spikes(3, 58, 0, 1.2), saw(3, 59.1, 3.3),
+           spikes(4, 74, 0, 1.2), tyre(1, 86, 0.45), spikes(5, 98, 0, 1.2), saw(4, 99.1, 3.3)], (130, 0.6))
+    # 8: the long ride: every trap of the world, close together.
+    level(8, [flat_with([[12, 0], [15, 0.5], [18, 0], [150, 0], [154, 0.6], [170, 0.6]])],
+          [spikes(1, 26, 0, 1.2), saw(1, 40, 0.5, 0.8), spikes(2, 52, 0, 1.2), saw(2, 53.2, 3.3),
+           tyre(1, 64, 0.45), spikes(3, 76, 0, 1.2), saw(3, 90, 0.5, 0.8), spikes(4, 102, 0, 1.2), saw(4, 103.2, 3.3),
+           tyre(2, 116, 0.45, body=False), spikes(5, 128, 0, 1.2)], (160, 0.6))
 
 if __name__ == "__main__":
     main()

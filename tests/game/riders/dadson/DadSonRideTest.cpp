@@ -59,7 +59,7 @@ TEST_P(Leaning, AShortLeanTipsTheBikeWithoutFlippingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DadSon, Leaning,
-                         ::testing::Values(LeanCase{"BackLiftsTheFront", Key::Z, 4.f, 60.f},
+                         ::testing::Values(LeanCase{"BackLiftsTheFront", Key::Z, 2.f, 60.f},
                                            LeanCase{"ForwardLiftsTheBack", Key::C, -60.f, -4.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +83,7 @@ TEST_F(DadSonRig, AHardHitThrowsTheSonOff) {
     build();
     seconds(0.5f);
     // The bike slammed to a stop from a fast ride: the son's hold breaks.
-    rider->find("Son")->get<Body>()->setVelocity({12.f, 0.f});
+    rider->find("Son")->get<Body>()->setVelocity({25.f, 0.f});
     frames(2);
     EXPECT_EQ(logged("SonControl _ Breaked"), 1);
     EXPECT_EQ(logged("SonControll _ after break"), 1);
