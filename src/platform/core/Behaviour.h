@@ -29,7 +29,9 @@ public:
 
     // Physics events, delivered after the step that produced them.
     virtual void onContactEnter(const Collision&) {}
-    virtual void onContactStay(const Collision&) {}
+    /// Every step while touching. A behaviour that does not override this is never asked again
+    /// (the engine then skips working out the contact for it); an override should not call it.
+    virtual void onContactStay(const Collision&) { hearsStays_ = false; }
     virtual void onContactExit(const Collision&) {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
@@ -42,6 +44,8 @@ public:
     virtual void onPointerUp() {}
 
     bool started() const { return started_; }
+    /// False once the engine found that this behaviour ignores contact stays.
+    bool hearsContactStays() const { return hearsStays_; }
     bool created() const { return created_; }
 
     /// Runs `r` as a routine owned by this behaviour, up to its first wait.
@@ -62,6 +66,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool calledEnabled_ = false;
+    bool hearsStays_ = true;
     std::size_t order_ = 0;
 };
 

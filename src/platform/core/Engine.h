@@ -123,6 +123,12 @@ public:
     void queueStart(Behaviour* b);
     std::uint64_t nextSerial() { return ++serial_; }
     std::uint64_t nextMoveStamp() { return ++moveStamp_; }
+    /// An entity was moved by code. Physics asks which ones since its last step, so that it
+    /// pushes only those into their bodies instead of checking every body and collider.
+    void noteMoved(Entity* e);
+    /// Hands over the entities moved since the last call (each once; some may be gone). False
+    /// when too many moved to keep the list: then anything may have moved.
+    bool takeMoved(std::vector<Ref<Entity>>& out);
 
 private:
     void runStarts();
@@ -159,6 +165,9 @@ private:
     std::string fatal_;
     std::uint64_t serial_ = 0;
     std::uint64_t moveStamp_ = 0;
+    std::vector<Ref<Entity>> moved_;
+    std::uint64_t movedEpoch_ = 1;
+    bool movedOverflow_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -185,7 +185,14 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
     if (activeInHierarchy_ && engine()) engine()->createBehaviours(this);
 }
 
-void Entity::touchMoved() { moveStamp_ = engine() ? engine()->nextMoveStamp() : moveStamp_ + 1; }
+void Entity::touchMoved() {
+    if (Engine* e = engine()) {
+        moveStamp_ = e->nextMoveStamp();
+        e->noteMoved(this);
+    } else {
+        ++moveStamp_;
+    }
+}
 
 void Entity::setLocalPosition(glm::vec3 p) {
     localPos_ = p;
@@ -246,7 +253,9 @@ glm::vec3 Entity::transformPoint(glm::vec3 local) const {
 
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    p = glm::inverse(localRot_) * (p - localPos_);
+    // Local rotations are kept normalised: the conjugate is the inverse.
+    p = glm::conjugate(localRot_) * (p - localPos_);
+    if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
 }
@@ -262,7 +271,7 @@ std::uint64_t Entity::chainMoveStamp() const {
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
         localPos_ = parent_->inverseTransformPoint(position);
-        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+        localRot_ = glm::normalize(glm::conjugate(parent_->rotation()) * rotation);
     } else {
         localPos_ = position;
         localRot_ = rotation;
