@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Text.h"
 #include "platform/data/AssetLibrary.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/AdOverlay.h"
@@ -49,10 +51,16 @@ std::string findAssets(const Options& o) {
 #endif
 }
 
+/// Empty when the system has no place for the game's data (no home directory, say): the game then
+/// plays without saving rather than scatter its progress into whatever directory it was started in.
 std::string findDataDir(const Options& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     char* pref = SDL_GetPrefPath("Trapride", "trapride");
-    if (!pref) return ".";
+    if (!pref) {
+        Log::get().warn(std::string("storage: no user data directory (") + SDL_GetError() +
+                        "); progress will not be saved this run (--data-dir DIR keeps it in DIR)");
+        return {};
+    }
     std::string dir = pref;
     SDL_free(pref);
     return dir;
@@ -76,12 +84,24 @@ int runApp(const Options& o) {
         return exitFailure;
     }
 
+    // Everything the command line names is checked before anything is read, created or written.
+    std::error_code ec;
+    if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec)) {
+        std::fprintf(stderr, "trapride: --assets: %s is not a directory\n", tr::quoted(o.assetsDir).c_str());
+        return exitBadArguments;
+    }
     AssetLibrary assets;
     DataErrors errors;
     std::string assetsDir = findAssets(o);
     if (!assets.open(assetsDir, errors)) {
-        for (auto& e : errors) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
+        for (auto& e : errors) std::fprintf(stderr, "trapride: %s: %s\n", assetsDir.c_str(), e.text().c_str());
         return exitBadData;
+    }
+    if (!o.scene.empty() && std::find(assets.buildOrder().begin(), assets.buildOrder().end(), o.scene) ==
+                                assets.buildOrder().end()) {
+        std::fprintf(stderr, "trapride: --scene: %s is not in the build order (trapride --list-scenes lists it)\n",
+                     tr::quoted(o.scene).c_str());
+        return exitBadArguments;
     }
     if (o.listScenes) {
         for (std::size_t i = 0; i < assets.buildOrder().size(); ++i)
@@ -130,7 +150,7 @@ int runApp(const Options& o) {
         EM_ASM({ if (Module.persist) Module.persist(); });
 #endif
     });
-    storage.open(findDataDir(o));
+    if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
                             [](const std::string& w) { Log::get().warn(w); });
 

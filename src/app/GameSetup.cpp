@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,24 @@ constexpr int kOffscreenHeight = 720;
 constexpr double kSlack = 1e-9;
 
 double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+bool drawsInMemory(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Without a display SDL falls back to drivers that draw into memory, which nobody would see; its
+// offscreen one also loads a GL driver it never fully frees. Unless the user chose a driver, offer
+// SDL only those that show a window.
+void preferVisibleDrivers() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || drawsInMemory(name)) continue;
+        list += (list.empty() ? "" : ",") + std::string(name);
+    }
+    if (!list.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+}
 } // namespace
 
 GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), options_(options) {
@@ -34,12 +53,9 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
         WindowOptions w;
         w.fullscreen = options.windowMode == WindowMode::Fullscreen;
         std::string error;
+        preferVisibleDrivers();
         canvas_ = Canvas::createWindow(w, &error);
-        // Without a display SDL still "opens" a window on its offscreen or dummy driver, which
-        // nobody would see.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (canvas_ && driver &&
-            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (canvas_ && drawsInMemory(SDL_GetCurrentVideoDriver())) {
             canvas_.reset();
             error = "no display";
         }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/Entity.h"
-#include "platform/render/UiLayout.h"
+#include "platform/ui/UiLayout.h"
 
 namespace tr {
 namespace {

@@ -8,6 +8,7 @@ import { execFileSync } from "node:child_process";
 import puppeteer from "puppeteer-core";
 
 const [site, out] = process.argv.slice(2);
+const scripts = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "e2e", "input");
 if (!site || !out) { console.error("usage: node browser.mjs SITE_DIR OUT_DIR"); process.exit(2); }
 fs.mkdirSync(out, { recursive: true });
 
@@ -82,12 +83,41 @@ try {
   mark = log.length;
   await tap("World1_Level1");
   if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
-  await new Promise((r) => setTimeout(r, 3000));
-  await page.screenshot({ path: path.join(out, "level.png") });
+  const levelStart = await page.evaluate(() => window.trapride.time());
+  // Plays an input script's key events at their times on the game's own clock (counted from the
+  // level's start), so that a slow frame in the browser does not shift a jump.
+  const play = async (file) => {
+    const events = fs.readFileSync(file, "utf8").split("\n").map((l) => l.trim())
+      .filter((l) => l && !l.startsWith("#")).map((l) => l.split(/\s+/));
+    const keys = { Right: "ArrowRight", Left: "ArrowLeft", Up: "ArrowUp", Down: "ArrowDown", Space: " ", Z: "z", C: "c" };
+    for (const [t, action, arg] of events) {
+      while ((await page.evaluate(() => window.trapride.time())) < levelStart + Number(t)) await new Promise((r) => setTimeout(r, 4));
+      if (action === "key-down") await page.keyboard.down(keys[arg]);
+      else if (action === "key-up") await page.keyboard.up(keys[arg]);
+    }
+  };
+  mark = log.length;
+  await play(path.join(scripts, "world1_level1_win.txt"));
+  if (await waitLine(/^Victory$/, 30000, mark) < 0) fail("level 1 was not won");
   const times = await page.evaluate(() => window.trapride.frameTimes());
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   console.log(`browser: level frame time median ${median.toFixed(2)} ms, 95th percentile ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms over ${times.length} frames`);
+  await page.screenshot({ path: path.join(out, "level.png") });
+  if (await waitLine(/^trace store World1HighestLevel 2$/, 10000, mark) < 0) fail("winning level 1 did not open level 2");
+  await new Promise((r) => setTimeout(r, 1000));
+
+  // Progress survives a reload: level 2's button now opens level 2.
+  log.length = 0;
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.trapride && window.trapride.ready, { timeout: 60000 });
+  if (await waitLine(/^trace scene-loaded Menu$/, 20000) < 0) fail("the menu did not load after the reload");
+  await new Promise((r) => setTimeout(r, 1000));
+  await tap("Play");
+  await new Promise((r) => setTimeout(r, 1000));
+  mark = log.length;
+  await tap("World1_Level2");
+  if (await waitLine(/^trace scene-loaded World1_Level2$/, 15000, mark) < 0) fail("after a reload, level 2 was still locked");
   fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
 } finally {
   await browser.close();

@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
 #include "game/level/GameManager.h"
+#include "game/level/LevelRules.h"
 #include "game/level/MenuManager.h"
 #include "game/level/Revive_Manager.h"
 #include "game/level/Revive_Pos_Control.h"
+#include "game/level/RiderTrace.h"
 #include "game/level/TriggerLogger.h"
 #include "game/level/Victory_Trigger.h"
 #include "platform/data/Registry.h"
@@ -17,6 +19,8 @@ void registerLevelTypes(Registry& r) {
     registerType<Revive_Pos_Control>(r, "Revive_Pos_Control");
     registerType<TriggerLogger>(r, "TriggerLogger");
     registerType<Victory_Trigger>(r, "Victory_Trigger");
+    registerType<RiderTrace>(r, "RiderTrace");
+    r.addSceneCheck(checkLevelScene);
 }
 
 } // namespace tr

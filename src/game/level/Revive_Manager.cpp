@@ -151,11 +151,13 @@ void Revive_Manager::btnReady_Revive() {
         btnNo_Revive();
         return;
     }
-    if (Entity* dead = engineRef().findWithTag("Player")) dead->destroy();
+    // The severed parts are retired before the dead rider goes: a rider may carry its own
+    // container, which goes with him.
     if (Entity* severed = engineRef().findWithTag("Finish"))
         GameManager::Disable_All_Scripts_On_Child(severed);
     else
         Log::get().warn("Revive_Manager: no container of severed parts tagged Finish");
+    if (Entity* dead = engineRef().findWithTag("Player")) dead->destroy();
     const glm::vec3 at = revivePos->position();
     revivePos->setActive(false);
     PlayerObj = engineRef().instantiate(rider, at);

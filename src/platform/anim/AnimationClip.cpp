@@ -45,13 +45,11 @@ bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContex
         out = {v[0], v[1], v[2], 0};
         return true;
     case AnimProperty::Rotation:
-        if (!j.is_number() || !std::isfinite(j.get<double>()))
-            return fail(err, "expected an angle in degrees");
-        out = {j.get<float>(), 0, 0, 0};
+        if (float a = 0; readFloat(j, a)) out = {a, 0, 0, 0};
+        else return fail(err, "expected an angle in degrees");
         return true;
     case AnimProperty::Scale:
-        if (j.is_number() && std::isfinite(j.get<double>())) {
-            float s = j.get<float>();
+        if (float s = 0; readFloat(j, s)) {
             out = {s, s, s, 0};
             return true;
         }
@@ -96,10 +94,9 @@ bool readTrack(const Json& j, AnimTrack& track, const LoadContext& ctx, std::str
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string where = "key " + std::to_string(i) + ": ";
         const Json& k = keys[i];
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !std::isfinite(k[0].get<double>()))
-            return fail(err, where + "expected [time, value]");
         AnimKey key;
-        key.time = k[0].get<float>();
+        if (!k.is_array() || k.size() != 2 || !readFloat(k[0], key.time))
+            return fail(err, where + "expected [time, value]");
         if (!track.keys.empty() && key.time < track.keys.back().time)
             return fail(err, where + "keys must be in time order");
         if (!readValue(k[1], track, key.value, ctx, err)) return fail(err, where + err);
@@ -112,9 +109,8 @@ bool readState(const Json& j, AnimState& state, const LoadContext& ctx, std::str
     if (!j.is_object()) return fail(err, "expected {length, loop, tracks}");
     for (auto& [key, v] : j.items()) {
         if (key == "length") {
-            if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()))
+            if (!readFloat(v, state.length) || !(state.length > 0))
                 return fail(err, "length: expected seconds above 0");
-            state.length = v.get<float>();
         } else if (key == "loop") {
             if (!v.is_boolean()) return fail(err, "loop: expected true or false");
             state.loop = v.get<bool>();

@@ -1,4 +1,5 @@
 #include "platform/audio/ClipSynth.h"
+#include "platform/core/FileRead.h"
 
 #include "platform/audio/FormantVoice.h"
 #include "platform/audio/RecipeParser.h"
@@ -309,11 +310,10 @@ SynthResult<AudioClip> ClipSynth::fromJson(std::string_view text, const std::str
 }
 
 SynthResult<AudioClip> ClipSynth::fromFile(const std::filesystem::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) return {std::nullopt, SynthError{file.string(), "/", "cannot read the file"}};
-    return fromJson(text.str(), file.string(), file.stem().string());
+    std::string text;
+    if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok())
+        return {std::nullopt, SynthError{file.string(), "/", r.problem}};
+    return fromJson(text, file.string(), file.stem().string());
 }
 
 } // namespace tr

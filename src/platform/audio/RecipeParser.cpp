@@ -1,4 +1,5 @@
 #include "platform/audio/RecipeParser.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/audio/FormantVoice.h"
 
@@ -368,20 +369,6 @@ bool readPart(Reader& r, const Json& j, const std::string& path, Part& part) {
     return r.filter(j, path, part.filter, part.length);
 }
 
-std::string lineAndColumn(std::string_view text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 } // namespace
 
 std::optional<double> RecipeParser::noteFrequency(std::string_view name) {
@@ -402,13 +389,12 @@ SynthResult<ClipRecipe> RecipeParser::parse(std::string_view text, const std::st
                                             const std::string& clipName) {
     SynthResult<ClipRecipe> result;
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // nlohmann prefixes its own id and position; the position is given in our form instead.
-        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        result.error = SynthError{fileName, lineAndColumn(text, e.byte), "not valid JSON: " + what};
+    // Problems come back as "line L, column C: what"; the place goes in its own field.
+    if (const std::string problem = parseJsonText(text, root); !problem.empty()) {
+        const auto colon = problem.find(": ");
+        const bool placed = problem.rfind("line ", 0) == 0 && colon != std::string::npos;
+        result.error = SynthError{fileName, placed ? problem.substr(0, colon) : "/",
+                                  "not valid JSON: " + (placed ? problem.substr(colon + 2) : problem)};
         return result;
     }
 

@@ -28,17 +28,7 @@ double Behaviour::time() const { return engine()->time().time; }
 float Behaviour::deltaTime() const { return engine()->time().deltaTime; }
 
 void Behaviour::enabledChanged() {
-    if (!entity_ || !alive() || !entity_->activeInHierarchy() || !created_) return;
-    if (enabled_) {
-        if (!calledEnabled_) {
-            calledEnabled_ = true;
-            onEnabled();
-        }
-        if (!started_) engine()->queueStart(this);
-    } else if (calledEnabled_) {
-        calledEnabled_ = false;
-        onDisabled();
-    }
+    if (Engine* e = engine()) e->lifecycle().enabledChanged(*this);
 }
 
 } // namespace tr

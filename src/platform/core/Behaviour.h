@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Routine.h"
 
 namespace tr {
@@ -43,10 +44,12 @@ public:
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
 
-    bool started() const { return started_; }
+    /// Where it is in its life (see Lifecycle).
+    Lifecycle::State lifeState() const { return state_; }
+    /// Its start has run (it may be disabled since).
+    bool started() const { return state_ == Lifecycle::State::Running || state_ == Lifecycle::State::Disabled; }
     /// False once the engine found that this behaviour ignores contact stays.
     bool hearsContactStays() const { return hearsStays_; }
-    bool created() const { return created_; }
 
     /// Runs `r` as a routine owned by this behaviour, up to its first wait.
     RoutineId startRoutine(Routine r);
@@ -59,13 +62,10 @@ public:
     float deltaTime() const;
 
 private:
-    friend class Engine;
-    friend class Entity;
+    friend class Lifecycle;
     void enabledChanged() override;
-    bool created_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool calledEnabled_ = false;
+    Lifecycle::State state_ = Lifecycle::State::Attached;
+    bool queued_ = false;
     bool hearsStays_ = true;
     std::size_t order_ = 0;
 };

@@ -18,15 +18,15 @@ Engine::Engine() : persistent_(std::make_unique<Scene>(this, "(kept)", -1)), pre
 Engine::~Engine() {
     active_.reset();
     persistent_.reset();
-    behaviours_.clear();
-    pendingStart_.clear();
+    lifecycle_.clear();
     if (g_engine == this) g_engine = previous_;
 }
 
 Scene& Engine::newScene(const std::string& name) {
     if (active_) {
         active_->closeAll();
-        compactBehaviours();
+        lifecycle_.compact();
+        destroyedThisFrame_ = false;
         toFree_.clear();
         componentsToFree_.clear();
         delayed_.clear();
@@ -202,66 +202,7 @@ void Engine::removeSystem(FrameSystem* s) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
 }
 
-// Behaviour bookkeeping ----------------------------------------------------------------------------
-
-void Engine::registerBehaviour(Behaviour* b) {
-    b->order_ = behaviours_.size();
-    behaviours_.push_back(b);
-}
-
-void Engine::createBehaviours(Entity* root) {
-    if (!root || !root->activeInHierarchy()) return;
-    std::vector<Behaviour*> fresh;
-    std::vector<Entity*> stack{root};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        if (!e->activeInHierarchy()) continue;
-        for (auto& c : e->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->created_ && b->alive()) fresh.push_back(b);
-        for (std::size_t i = e->childCount(); i-- > 0;) stack.push_back(e->child(i));
-    }
-    std::sort(fresh.begin(), fresh.end(), [](Behaviour* a, Behaviour* b) { return a->order_ < b->order_; });
-    for (Behaviour* b : fresh) {
-        if (!b->alive() || !b->entity()->activeInHierarchy() || b->created_) continue;
-        b->created_ = true;
-        b->onCreated();
-        if (b->alive() && b->enabled_ && b->entity()->activeInHierarchy()) {
-            if (!b->calledEnabled_) {
-                b->calledEnabled_ = true;
-                b->onEnabled();
-            }
-            queueStart(b);
-        }
-    }
-}
-
-void Engine::queueStart(Behaviour* b) {
-    if (b->startQueued_ || b->started_) return;
-    b->startQueued_ = true;
-    pendingStart_.push_back(b);
-}
-
-void Engine::runStarts() {
-    // Starts may create more behaviours; they start in this same pass.
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Behaviour* b = pendingStart_[i];
-        b->startQueued_ = false;
-        if (!b->alive() || b->started_ || !b->enabled_ || !b->entity()->activeInHierarchy()) continue;
-        b->started_ = true;
-        b->onStart();
-    }
-    pendingStart_.clear();
-}
-
-void Engine::callAll(void (Behaviour::*hook)()) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy() || !b->alive()) continue;
-        (b->*hook)();
-    }
-}
+// Destruction --------------------------------------------------------------------------------------
 
 void Engine::requestDestroy(Entity* e, float delay) {
     if (!e || !e->alive()) return;
@@ -271,38 +212,16 @@ void Engine::requestDestroy(Entity* e, float delay) {
     }
     e->markDestroyed();
     toFree_.push_back(e);
-    behavioursDirty_ = true;
+    destroyedThisFrame_ = true;
 }
 
 void Engine::requestDestroy(Component* c) {
     if (!c || !c->alive()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        routines_.stopAllOf(b);
-        if (b->calledEnabled_) {
-            b->calledEnabled_ = false;
-            b->onDisabled();
-        }
-        if (b->created_) b->onDestroyed();
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) lifecycle_.destroying(*b);
     c->markDead();
     c->onDestroying();
     componentsToFree_.push_back(c);
-    behavioursDirty_ = true;
-}
-
-void Engine::compactBehaviours() {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-        Behaviour* b = behaviours_[r];
-        if (!b || !b->alive()) continue;
-        b->order_ = w;
-        behaviours_[w++] = b;
-    }
-    behaviours_.resize(w);
-    pendingStart_.erase(
-        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return !b->alive(); }),
-        pendingStart_.end());
-    behavioursDirty_ = false;
+    destroyedThisFrame_ = true;
 }
 
 void Engine::flushDestroyed() {
@@ -318,8 +237,9 @@ void Engine::flushDestroyed() {
             ++i;
         }
     }
-    if (!behavioursDirty_) return;
-    compactBehaviours();
+    if (!destroyedThisFrame_) return;
+    destroyedThisFrame_ = false;
+    lifecycle_.compact();
     // Only the topmost destroyed entity is freed; it takes its children with it.
     std::vector<Entity*> tops;
     for (Entity* e : toFree_) {
@@ -376,8 +296,8 @@ void Engine::physicsStage(float scaledDelta) {
         accumulator_ -= step;
         time_.inPhysicsStep = true;
         time_.deltaTime = step;
-        runStarts();
-        callAll(&Behaviour::onPhysicsStep);
+        lifecycle_.runStarts();
+        lifecycle_.callRunning(&Behaviour::onPhysicsStep);
         if (active_)
             for (auto* s : systems_) s->physicsStep(*active_, step);
         time_.inPhysicsStep = false;
@@ -400,18 +320,18 @@ void Engine::frame(float unscaledDelta) {
     input_.beginFrame();
     for (auto* s : systems_) s->input(*this);
     // 2. Start what is new.
-    runStarts();
+    lifecycle_.runStarts();
     // 3. Physics steps.
     physicsStage(scaled);
     time_.deltaTime = scaled;
     // 4. Frame step.
-    runStarts();
-    callAll(&Behaviour::onFrame);
+    lifecycle_.runStarts();
+    lifecycle_.callRunning(&Behaviour::onFrame);
     // 5. Timed routines.
     routines_.resumeTimed(time_.time, time_.unscaledTime, time_.frameCount);
     // 6. Late step.
-    runStarts();
-    callAll(&Behaviour::onLateFrame);
+    lifecycle_.runStarts();
+    lifecycle_.callRunning(&Behaviour::onLateFrame);
     // 7. End of frame: routines waiting for it, destruction, drawing, scene change.
     routines_.resumeEndOfFrame();
     flushDestroyed();

@@ -9,6 +9,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -105,6 +106,7 @@ public:
     void addSystem(FrameSystem* s) { systems_.push_back(s); }
     void removeSystem(FrameSystem* s);
     RoutineScheduler& routines() { return routines_; }
+    Lifecycle& lifecycle() { return lifecycle_; }
     Input& input() { return input_; }
 
     // The frame ------------------------------------------------------------------------------
@@ -116,11 +118,9 @@ public:
 
     // For entities and the data layer --------------------------------------------------------
     /// Runs "when created" for new behaviours of an entity tree that is active, in creation order.
-    void createBehaviours(Entity* root);
-    void registerBehaviour(Behaviour* b);
+    void createBehaviours(Entity* root) { lifecycle_.create(root); }
     void requestDestroy(Entity* e, float delay);
     void requestDestroy(Component* c);
-    void queueStart(Behaviour* b);
     std::uint64_t nextSerial() { return ++serial_; }
     std::uint64_t nextMoveStamp() { return ++moveStamp_; }
     /// An entity was moved by code. Physics asks which ones since its last step, so that it
@@ -131,13 +131,10 @@ public:
     bool takeMoved(std::vector<Ref<Entity>>& out);
 
 private:
-    void runStarts();
     void physicsStage(float scaledDelta);
-    void callAll(void (Behaviour::*hook)());
     void flushDestroyed();
     void applySceneChange();
     bool buildInto(std::unique_ptr<Scene>& scene, std::string* error);
-    void compactBehaviours();
 
     Time time_;
     bool suspended_ = false;
@@ -148,10 +145,9 @@ private:
     AssetProvider* assets_ = nullptr;
     std::vector<FrameSystem*> systems_;
     RoutineScheduler routines_;
+    Lifecycle lifecycle_{routines_};
     Input input_;
-    std::vector<Behaviour*> behaviours_;
-    std::vector<Behaviour*> pendingStart_;
-    bool behavioursDirty_ = false;
+    bool destroyedThisFrame_ = false;
     struct DelayedDestroy {
         Ref<Entity> entity;
         double at;

@@ -59,7 +59,7 @@ void Entity::setActive(bool on, bool trace) {
     activeSelf_ = on;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : (scene_ != nullptr);
     refreshActive(parentActive, true);
-    if (activeInHierarchy_ && engine()) engine()->createBehaviours(this);
+    if (activeInHierarchy_ && engine()) engine()->lifecycle().create(this);
 }
 
 void Entity::refreshActive(bool parentActive, bool notify) {
@@ -72,22 +72,7 @@ void Entity::refreshActive(bool parentActive, bool notify) {
                 Component* c = components_[i].get();
                 if (!c->alive()) continue;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                    if (now) {
-                        if (b->created_ && b->enabled_) {
-                            if (!b->calledEnabled_) {
-                                b->calledEnabled_ = true;
-                                b->onEnabled();
-                            }
-                            if (!b->started_ && engine()) engine()->queueStart(b);
-                        }
-                    } else {
-                        // Deactivation ends the routines a behaviour owns; disabling does not.
-                        if (engine()) engine()->routines().stopAllOf(b);
-                        if (b->calledEnabled_) {
-                            b->calledEnabled_ = false;
-                            b->onDisabled();
-                        }
-                    }
+                    if (Engine* en = engine()) en->lifecycle().activeChanged(*b, now);
                 } else if (c->enabled_) {
                     c->onLiveChanged(now);
                 }
@@ -182,7 +167,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
     touchMoved();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     refreshActive(parentActive, true);
-    if (activeInHierarchy_ && engine()) engine()->createBehaviours(this);
+    if (activeInHierarchy_ && engine()) engine()->lifecycle().create(this);
 }
 
 void Entity::touchMoved() {
@@ -282,10 +267,11 @@ Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) 
     Component* raw = c.get();
     raw->entity_ = this;
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw); b && engine()) engine()->registerBehaviour(b);
+    auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    if (behaviour && engine()) engine()->lifecycle().attached(*behaviour);
     if (!deferAttach) {
         raw->onAttached();
-        if (activeInHierarchy_ && engine() && dynamic_cast<Behaviour*>(raw)) engine()->createBehaviours(this);
+        if (behaviour && activeInHierarchy_ && engine()) engine()->lifecycle().create(this);
     }
     return raw;
 }
@@ -302,19 +288,10 @@ void Entity::destroy(float delay) {
 void Entity::markDestroyed() {
     if (!alive()) return;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->markDestroyed();
-    bool wasActive = activeInHierarchy_;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->alive()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            if (engine()) engine()->routines().stopAllOf(b);
-            if (wasActive && b->calledEnabled_) {
-                b->calledEnabled_ = false;
-                b->onDisabled();
-            }
-            if (b->created_) b->onDestroyed();
-        }
-    }
+    if (Engine* en = engine())
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->alive())
+                en->lifecycle().destroying(*b);
     markDead();
     activeInHierarchy_ = false;
     for (std::size_t i = 0; i < components_.size(); ++i) {

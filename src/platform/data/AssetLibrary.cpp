@@ -1,10 +1,11 @@
 #include "platform/data/AssetLibrary.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/data/EntityReader.h"
 #include "platform/data/Registry.h"
@@ -31,19 +32,13 @@ std::string joinErrors(const DataErrors& errors) {
 } // namespace
 
 bool AssetLibrary::readJsonFile(const std::string& rel, Json& out, DataErrors& errors) const {
-    std::ifstream in(fs::path(dir_) / rel, std::ios::binary);
-    if (!in) {
-        errors.push_back({rel, "", "cannot be read"});
+    std::string text;
+    if (FileReadResult r = readWholeFile(fs::path(dir_) / rel, kMaxDataFileBytes, text); !r.ok()) {
+        errors.push_back({rel, "", r.problem});
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto colon = what.find(": ");
-        errors.push_back({rel, "", "not valid JSON: " + (colon != std::string::npos ? what.substr(colon + 2) : what)});
+    if (std::string problem = parseJsonText(text, out); !problem.empty()) {
+        errors.push_back({rel, "", "not valid JSON: " + problem});
         return false;
     }
     return true;
@@ -62,17 +57,18 @@ bool AssetLibrary::open(const std::string& assetsDir, DataErrors& errors) {
         const Json& s = build["scenes"][i];
         if (!s.is_string() || !safeName(s.get<std::string>()))
             errors.push_back({"build.json", "scenes[" + std::to_string(i) + "]", "expected a scene name"});
-        else order_.push_back(s.get<std::string>());
+        else
+            order_.push_back(s.get<std::string>());
     }
     if (build.contains("tags")) {
-        if (!build["tags"].is_array()) errors.push_back({"build.json", "tags", "expected a list of tag names"});
+        if (!build["tags"].is_array())
+            errors.push_back({"build.json", "tags", "expected a list of tag names"});
         else
             for (auto& t : build["tags"])
                 if (t.is_string()) tags_.insert(t.get<std::string>());
     }
     for (auto& [k, v] : build.items())
-        if (k != "scenes" && k != "tags" && k != "//")
-            errors.push_back({"build.json", k, "unknown key"});
+        if (k != "scenes" && k != "tags" && k != "//") errors.push_back({"build.json", k, "unknown key"});
     return errors.size() == before;
 }
 
@@ -100,14 +96,21 @@ const Template* AssetLibrary::findTemplate(const std::string& name) { return loa
 
 Entity* AssetLibrary::instantiate(const Template& t, Scene& scene, Entity* parent) {
     DataErrors errors;
-    EntityReader reader(*this, scene, errors);
-    Entity* root = reader.readTemplate(static_cast<const JsonTemplate&>(t), parent);
-    reader.finish();
+    Entity* root = nullptr;
+    try {
+        EntityReader reader(*this, scene, errors);
+        root = reader.readTemplate(static_cast<const JsonTemplate&>(t), parent);
+        reader.finish();
+    } catch (const std::exception& e) {
+        errors.push_back(
+            {static_cast<const JsonTemplate&>(t).file, "", std::string("could not be made: ") + e.what()});
+        root = nullptr;
+    }
     for (auto& e : errors) Log::get().error(e.text());
     return root;
 }
 
-bool AssetLibrary::buildScene(Scene& scene, DataErrors& errors) {
+bool AssetLibrary::buildSceneFrom(Scene& scene, DataErrors& errors) {
     std::string rel = "scenes/" + scene.name() + ".json";
     Json j;
     if (!readJsonFile(rel, j, errors)) return false;
@@ -132,12 +135,25 @@ bool AssetLibrary::buildScene(Scene& scene, DataErrors& errors) {
         }
     }
     if (j.contains("entities")) {
-        if (!j["entities"].is_array()) errors.push_back({rel, "entities", "expected a list of entities"});
+        if (!j["entities"].is_array())
+            errors.push_back({rel, "entities", "expected a list of entities"});
         else
             for (auto& e : j["entities"]) reader.read(e, nullptr, rel, nullptr, "");
     }
     reader.finish();
     return errors.size() == before;
+}
+
+bool AssetLibrary::buildScene(Scene& scene, DataErrors& errors) {
+    // Every known problem is an error value; this is the last guard for one nobody foresaw, so that
+    // a bad file costs its scene and never the game.
+    try {
+        return buildSceneFrom(scene, errors);
+    } catch (const std::exception& e) {
+        errors.push_back(
+            {"scenes/" + scene.name() + ".json", "", std::string("could not be loaded: ") + e.what()});
+        return false;
+    }
 }
 
 bool AssetLibrary::buildScene(Scene& scene, std::string& error) {
@@ -171,19 +187,25 @@ DataErrors AssetLibrary::checkAll() {
         if (entry.is_regular_file() && entry.path().extension() == ".json")
             files.insert(entry.path().stem().string());
     for (auto& name : order_)
-        if (!files.count(name)) errors.push_back({"build.json", "scenes", "scene \"" + name + "\" has no file"});
+        if (!files.count(name))
+            errors.push_back({"build.json", "scenes", "scene \"" + name + "\" has no file"});
     for (auto& name : files) {
         Scene scene(&scratch, name, -1);
         buildScene(scene, errors);
+        for (const SceneCheck& check : Registry::get().sceneChecks()) check(scene, "scenes/" + name + ".json", errors);
     }
     for (auto& name : templateNames()) {
         std::string rel = "templates/" + name + ".json";
         const JsonTemplate* t = loadTemplate(name, &errors);
         if (!t) continue;
         Scene scene(&scratch, "(check)", -1);
-        EntityReader reader(*this, scene, errors);
-        reader.readTemplate(*t, nullptr);
-        reader.finish();
+        try {
+            EntityReader reader(*this, scene, errors);
+            reader.readTemplate(*t, nullptr);
+            reader.finish();
+        } catch (const std::exception& e) {
+            errors.push_back({rel, "", std::string("could not be loaded: ") + e.what()});
+        }
     }
     return errors;
 }

@@ -44,6 +44,7 @@ public:
 private:
     friend class EntityReader;
     const JsonTemplate* loadTemplate(const std::string& name, DataErrors* errors);
+    bool buildSceneFrom(Scene& scene, DataErrors& errors);
     bool readJsonFile(const std::string& rel, Json& out, DataErrors& errors) const;
 
     std::string dir_;

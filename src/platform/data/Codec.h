@@ -2,6 +2,7 @@
 // Readers that turn a JSON value from a scene file into a field of a component. A module adds its
 // own types by specialising Codec<T> (see the enum helper below).
 #include <cmath>
+#include <limits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,12 @@ namespace detail {
 inline bool finite(double v) { return std::isfinite(v); }
 } // namespace detail
 
+/// A JSON number that is whole and within [lo, hi] (1e20 and 4294967305 fit no int: nlohmann would
+/// wrap them, and a cast from such a double is undefined).
+bool readWhole(const Json& j, long long lo, long long hi, long long& out);
+/// A JSON number with a finite float value (1e39 would turn into infinity).
+bool readFloat(const Json& j, float& out);
+
 template <>
 struct Codec<bool> {
     static const char* label() { return "true or false"; }
@@ -36,31 +43,41 @@ struct Codec<bool> {
     }
 };
 
-template <>
-struct Codec<int> {
+/// Whole numbers of any width, with the range of the field's own type.
+template <class I>
+struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static constexpr long long lo() {
+        return std::is_signed_v<I> ? static_cast<long long>(std::numeric_limits<I>::min()) : 0;
+    }
+    static constexpr long long hi() {
+        return static_cast<unsigned long long>(std::numeric_limits<I>::max()) >
+                       static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                   ? std::numeric_limits<long long>::max()
+                   : static_cast<long long>(std::numeric_limits<I>::max());
+    }
     static const char* label() { return "a whole number"; }
-    static bool read(const Json& j, int& out, const LoadContext&, std::string&) {
-        if (j.is_number_integer()) {
-            out = j.get<int>();
-            return true;
+    static bool read(const Json& j, I& out, const LoadContext&, std::string& err) {
+        long long v = 0;
+        if (!j.is_number()) return false;
+        if (!readWhole(j, lo(), hi(), v)) {
+            err = "expected a whole number from " + std::to_string(lo()) + " to " + std::to_string(hi());
+            return false;
         }
-        if (j.is_number_float()) {
-            double v = j.get<double>();
-            if (v != std::floor(v) || !detail::finite(v)) return false;
-            out = int(v);
-            return true;
-        }
-        return false;
+        out = static_cast<I>(v);
+        return true;
     }
 };
 
 template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static const char* label() { return "a finite number"; }
-    static bool read(const Json& j, F& out, const LoadContext&, std::string&) {
+    static bool read(const Json& j, F& out, const LoadContext&, std::string& err) {
         if (!j.is_number()) return false;
-        double v = j.get<double>();
-        if (!detail::finite(v)) return false;
+        const double v = j.get<double>();
+        if (!detail::finite(v) || (sizeof(F) < sizeof(double) && std::fabs(v) > std::numeric_limits<F>::max())) {
+            err = "expected a finite number (this one is too large)";
+            return false;
+        }
         out = F(v);
         return true;
     }
@@ -132,7 +149,7 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             for (auto& [k, v] : j.items()) {
                 if (k == "path") continue;
                 if (k == "kind" && v.is_string()) kind = v.template get<std::string>();
-                else if (k == "index" && v.is_number_integer() && v.template get<int>() >= 0) index = v.template get<int>();
+                else if (long long n = 0; k == "index" && readWhole(v, 0, 1 << 20, n)) index = int(n);
                 else return false;
             }
         } else {

@@ -1,5 +1,6 @@
 #include "platform/data/EntityReader.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
@@ -35,7 +36,25 @@ EntityReader::EntityReader(AssetLibrary& lib, Scene& scene, DataErrors& errors)
     : lib_(lib), scene_(scene), errors_(errors) {}
 
 Entity* EntityReader::readTemplate(const JsonTemplate& t, Entity* parent) {
-    return read(t.root, parent, t.file, nullptr, "", true);
+    templates_.push_back(t.name());
+    Entity* e = read(t.root, parent, t.file, nullptr, "", true);
+    templates_.pop_back();
+    return e;
+}
+
+bool EntityReader::withinLimits(const LoadContext& ctx, bool placement) {
+    if (overLimit_) return false;
+    const char* what = nullptr;
+    if (placement && ++instances_ > kMaxTemplateInstances)
+        what = "template instances";
+    else if (!placement && ++entities_ > kMaxEntities)
+        what = "entities";
+    if (!what) return true;
+    // Past the limit every further entity would fail the same way: say it once and stop reading.
+    overLimit_ = true;
+    ctx.error(std::string("more than ") + std::to_string(placement ? kMaxTemplateInstances : kMaxEntities) +
+              " " + what + " in one load; the rest is not read");
+    return false;
 }
 
 Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& file, Entity* scopeRoot,
@@ -52,11 +71,12 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
         ctx.error("an entity must be a JSON object");
         return nullptr;
     }
-    if (++depth_ > 64) {
-        ctx.error("entities nested too deeply (a template placing itself?)");
-        --depth_;
+    if (depth_ == 0) topFile_ = file;
+    if (depth_ + 1 > kMaxDepth) {
+        ctx.error("entities nested more than " + std::to_string(kMaxDepth) + " deep");
         return nullptr;
     }
+    ++depth_;
     Entity* e = nullptr;
     if (j.contains("template")) {
         const Json& tn = j["template"];
@@ -68,22 +88,42 @@ Entity* EntityReader::read(const Json& j, Entity* parent, const std::string& fil
             --depth_;
             return nullptr;
         }
+        if (std::find(templates_.begin(), templates_.end(), name) != templates_.end()) {
+            std::string cycle;
+            for (auto it = std::find(templates_.begin(), templates_.end(), name); it != templates_.end();
+                 ++it)
+                cycle += "\"" + *it + "\" -> ";
+            ctx.error("template \"" + name + "\" places itself: " + cycle + "\"" + name + "\"");
+            --depth_;
+            return nullptr;
+        }
+        if (!withinLimits(ctx, true)) {
+            --depth_;
+            return nullptr;
+        }
         ctx.field.clear();
         // The template's own paths resolve inside the new instance, before overrides rename anything.
         std::size_t mark = deferred_.size();
+        templates_.push_back(name);
         e = read(t->root, parent, t->file, nullptr, "", true);
+        templates_.pop_back();
         if (!e) {
             --depth_;
             return nullptr;
         }
         resolve(mark);
-        ctx.entityPath = childPath(parentPath, j.value("name", e->name()));
+        const bool named = j.contains("name") && j["name"].is_string();
+        ctx.entityPath = childPath(parentPath, named ? j["name"].get<std::string>() : e->name());
         readProps(j, e, ctx, true);
         if (j.contains("overrides")) applyOverrides(j["overrides"], e, ctx);
     } else {
         std::string name = "Entity";
         if (j.contains("name")) {
             if (j["name"].is_string()) name = j["name"].get<std::string>();
+        }
+        if (!withinLimits(ctx, false)) {
+            --depth_;
+            return nullptr;
         }
         e = scene_.createEntity(name, parent);
         ctx.entityPath = childPath(parentPath, name);
@@ -110,33 +150,50 @@ void EntityReader::readProps(const Json& j, Entity* e, LoadContext& ctx, bool pl
         if (isComment(key) || key == "components" || key == "children") continue;
         if (placement && (key == "template" || key == "overrides")) continue;
         if (key == "name") {
-            if (v.is_string()) e->setName(v.get<std::string>());
-            else ctx.error("expected a string");
+            if (v.is_string())
+                e->setName(v.get<std::string>());
+            else
+                ctx.error("expected a string");
         } else if (key == "tag") {
-            if (!v.is_string()) ctx.error("expected a string");
+            if (!v.is_string())
+                ctx.error("expected a string");
             else if (!lib_.knownTag(v.get<std::string>()))
                 ctx.error("unknown tag \"" + v.get<std::string>() + "\" (tags are listed in build.json)");
-            else e->setTag(v.get<std::string>());
+            else
+                e->setTag(v.get<std::string>());
         } else if (key == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) ctx.error("expected a layer 0..31");
-            else e->setLayer(v.get<int>());
+            long long layer = 0;
+            if (!v.is_number_integer() || !readWhole(v, 0, 31, layer))
+                ctx.error("expected a layer 0..31");
+            else
+                e->setLayer(int(layer));
         } else if (key == "active") {
-            if (!v.is_boolean()) ctx.error("expected true or false");
-            else e->setActive(v.get<bool>(), false);
+            if (!v.is_boolean())
+                ctx.error("expected true or false");
+            else
+                e->setActive(v.get<bool>(), false);
         } else if (key == "position") {
             float p[3] = {0, 0, 0};
-            if (!readVec(v, p, 2, 3)) ctx.error("expected [x, y] or [x, y, z]");
-            else e->setLocalPosition({p[0], p[1], p[2]});
+            if (!readVec(v, p, 2, 3))
+                ctx.error("expected [x, y] or [x, y, z]");
+            else
+                e->setLocalPosition({p[0], p[1], p[2]});
         } else if (key == "rotation") {
             float r[3] = {0, 0, 0};
-            if (v.is_number() && std::isfinite(v.get<double>())) e->setLocalAngle(v.get<float>());
-            else if (readVec(v, r, 3, 3)) e->setLocalRotation(glm::quat(glm::radians(glm::vec3(r[0], r[1], r[2]))));
-            else ctx.error("expected an angle in degrees or [x, y, z] angles");
+            if (float a = 0; readFloat(v, a))
+                e->setLocalAngle(a);
+            else if (readVec(v, r, 3, 3))
+                e->setLocalRotation(glm::quat(glm::radians(glm::vec3(r[0], r[1], r[2]))));
+            else
+                ctx.error("expected an angle in degrees or [x, y, z] angles");
         } else if (key == "scale") {
             float s[3] = {1, 1, 1};
-            if (v.is_number() && std::isfinite(v.get<double>())) e->setLocalScale(glm::vec3(v.get<float>()));
-            else if (readVec(v, s, 2, 3)) e->setLocalScale({s[0], s[1], s[2]});
-            else ctx.error("expected a number, [x, y] or [x, y, z]");
+            if (float k = 1; readFloat(v, k))
+                e->setLocalScale(glm::vec3(k));
+            else if (readVec(v, s, 2, 3))
+                e->setLocalScale({s[0], s[1], s[2]});
+            else
+                ctx.error("expected a number, [x, y] or [x, y, z]");
         } else {
             ctx.error("unknown entity property");
         }
@@ -178,8 +235,10 @@ void EntityReader::readComponentFields(const Json& obj, Component* c, LoadContex
         if (isComment(key) || (isNew && key == "type")) continue;
         ctx.field = std::string(c->typeName()) + "." + key;
         if (key == "enabled") {
-            if (!v.is_boolean()) ctx.error("expected true or false");
-            else c->setEnabled(v.get<bool>());
+            if (!v.is_boolean())
+                ctx.error("expected true or false");
+            else
+                c->setEnabled(v.get<bool>());
             continue;
         }
         const FieldInfo* f = info ? info->field(key) : nullptr;
@@ -222,7 +281,8 @@ void EntityReader::applyOverrides(const Json& ov, Entity* instance, LoadContext&
             if (key == "components") {
                 readComponents(v, target, ctx);
             } else if (key == "children") {
-                if (!v.is_array()) ctx.error("expected a list of entities");
+                if (!v.is_array())
+                    ctx.error("expected a list of entities");
                 else
                     for (auto& c : v) read(c, target, ctx.file, sceneScope, ctx.entityPath);
             } else if (!key.empty() && std::isupper(static_cast<unsigned char>(key[0]))) {
@@ -234,9 +294,12 @@ void EntityReader::applyOverrides(const Json& ov, Entity* instance, LoadContext&
                 for (auto& c : target->components())
                     if (c->typeName() == type && seen++ == index) found = c.get();
                 ctx.field = key;
-                if (!found) ctx.error("no component " + key + " on this entity");
-                else if (!v.is_object()) ctx.error("expected an object of field values");
-                else readComponentFields(v, found, ctx, false);
+                if (!found)
+                    ctx.error("no component " + key + " on this entity");
+                else if (!v.is_object())
+                    ctx.error("expected an object of field values");
+                else
+                    readComponentFields(v, found, ctx, false);
             } else {
                 props[key] = v;
             }
@@ -263,6 +326,14 @@ void EntityReader::finish() {
     deferred_.clear();
     for (Component* c : toAttach_)
         if (c->alive()) c->onAttached();
+    for (Component* c : toAttach_) {
+        if (!c->alive() || !c->entity()) continue;
+        const TypeInfo* info = Registry::get().find(c->typeName());
+        if (!info) continue;
+        for (auto& rule : info->checks)
+            if (std::string problem = rule(*c); !problem.empty())
+                errors_.push_back({topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
+    }
     toAttach_.clear();
 }
 

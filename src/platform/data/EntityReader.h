@@ -2,6 +2,7 @@
 // Builds entity trees from their JSON form, in two passes: first every entity and component with its
 // plain fields, then the references between them, then the components are attached (bodies before
 // the colliders and joints that need them).
+#include <string>
 #include <vector>
 
 #include "platform/data/Codec.h"
@@ -14,6 +15,12 @@ class Component;
 
 class EntityReader {
 public:
+    /// What one scene, or one template made at run time, may hold. A template that places another
+    /// one several times multiplies: these stop a file from filling memory long before it would.
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxTemplateInstances = 4096;
+    static constexpr int kMaxEntities = 100000;
+
     EntityReader(AssetLibrary& lib, Scene& scene, DataErrors& errors);
 
     /// One entity (or template placement) under `parent`; `scopeRoot` is where its paths resolve.
@@ -32,13 +39,23 @@ private:
     void resolve(std::size_t from);
     void resolveOne(LoadContext::Deferred& d);
     void applyOverrides(const Json& ov, Entity* instance, LoadContext& ctx);
+    /// Counts one more template instance or entity; false (with one error) once over the limit.
+    bool withinLimits(const LoadContext& ctx, bool placement);
 
     AssetLibrary& lib_;
     Scene& scene_;
     DataErrors& errors_;
     std::vector<LoadContext::Deferred> deferred_;
     std::vector<Component*> toAttach_;
+    /// The file being read at the top (a scene, or the template when one is read alone): the
+    /// place a designer fixes what a rule across fields finds.
+    std::string topFile_;
     int depth_ = 0;
+    int instances_ = 0;
+    int entities_ = 0;
+    bool overLimit_ = false;
+    /// The templates being read, outermost first: a name met again is a cycle.
+    std::vector<std::string> templates_;
 };
 
 } // namespace tr

@@ -24,6 +24,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/data/Codec.h"
+#include "platform/data/DataError.h"
 
 namespace tr {
 
@@ -48,12 +49,20 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    /// Rules across fields that one field's reader cannot see (a list as long as its partner),
+    /// run once the whole tree is read and attached; an empty answer means fine.
+    std::vector<std::function<std::string(const Component&)>> checks;
     const FieldInfo* field(std::string_view n) const;
     const HandlerInfo* handler(std::string_view n) const;
 };
 
 /// A section of a scene file outside the entity tree ("physics").
 using SceneSection = std::function<void(Scene&, const Json&, const LoadContext&)>;
+
+/// A rule a whole built scene must keep, run by `trapride --check` after the scene loaded: the
+/// game knows what its levels need, the engine does not. `file` is the scene's file
+/// ("scenes/World1_Level2.json"); problems go to `errors` like any other data error.
+using SceneCheck = std::function<void(const Scene&, const std::string& file, DataErrors& errors)>;
 
 /// A type or scene section registered under a name that is taken: a programming mistake, reported
 /// at start with the name.
@@ -74,10 +83,13 @@ public:
     /// Throws DuplicateRegistration when the key is taken.
     void addSection(const std::string& key, SceneSection s);
     const SceneSection* section(const std::string& key) const;
+    void addSceneCheck(SceneCheck c) { sceneChecks_.push_back(std::move(c)); }
+    const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, SceneSection> sections_;
+    std::vector<SceneCheck> sceneChecks_;
 };
 
 template <class T>
@@ -102,6 +114,12 @@ public:
             {name, label, [read](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
                  return read(static_cast<T&>(c), j, ctx, err);
              }});
+        return *this;
+    }
+
+    /// A rule checked after loading: returns what is wrong, or an empty string.
+    TypeBuilder& check(std::function<std::string(const T&)> rule) {
+        info_.checks.push_back([rule](const Component& c) { return rule(static_cast<const T&>(c)); });
         return *this;
     }
 

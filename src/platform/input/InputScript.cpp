@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/core/Compat.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -195,17 +196,13 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
 }
 
 InputScriptResult InputScript::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in.is_open() || std::filesystem::is_directory(file, ec)) {
-        const int err = in.is_open() ? EISDIR : errno;
+    std::string text;
+    if (const FileReadResult r = readWholeFile(file, kMaxSmallFileBytes, text); !r.ok()) {
         InputScriptResult result;
-        result.errors.push_back(file.string() + ": cannot open: " + std::strerror(err));
+        result.errors.push_back(file.string() + ": " + r.problem);
         return result;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string());
+    return parse(text, file.string());
 }
 
 std::span<const InputEvent> InputScriptPlayer::due(double unscaledTime) {

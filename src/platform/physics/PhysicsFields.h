@@ -18,8 +18,8 @@ inline std::string shortNumber(float v) {
 /// Reads a finite number >= min (> min when `strict`) and <= max into `out`; false with a message.
 inline bool readNumber(const Json& j, float& out, float min, bool strict, std::string& err,
                        float max = INFINITY) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) return false;
-    float v = j.get<float>();
+    float v = 0;
+    if (!readFloat(j, v)) return false;
     if (strict ? !(v > min) : !(v >= min)) {
         err = "must be " + std::string(strict ? "above " : "at least ") + shortNumber(min);
         return false;

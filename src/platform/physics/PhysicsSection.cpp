@@ -17,7 +17,8 @@ void readIgnore(PhysicsWorld& world, const Json& list, const LoadContext& ctx) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& p = list[i];
         auto layer = [](const Json& v) {
-            return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31;
+            long long n = 0;
+            return v.is_number_integer() && readWhole(v, 0, 31, n);
         };
         if (!p.is_array() || p.size() != 2 || !layer(p[0]) || !layer(p[1])) {
             ctx.error("item " + std::to_string(i) + ": expected a pair of layers 0..31, like [8, 10]");

@@ -1,5 +1,6 @@
 #include "platform/services/RemoteSettings.h"
-#include "platform/core/Text.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/JsonText.h"
 
 #include <climits>
 #include <cmath>
@@ -18,16 +19,14 @@ namespace {
 
 bool RemoteSettings::load(const std::filesystem::path& file, const WarningSink& warn) {
     values_.clear();
-    std::error_code ec;
-    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) return true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(file, ec)) {
-        if (warn) warn("remote settings: " + file.string() + ": cannot be read; using defaults");
+    std::string text;
+    const FileReadResult r = readWholeFile(file, kMaxSmallFileBytes, text);
+    if (r.status == FileReadStatus::Missing) return true;
+    if (!r.ok()) {
+        if (warn) warn("remote settings: " + file.string() + ": " + r.problem + "; using defaults");
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return parse(buffer.str(), file.string(), warn);
+    return parse(text, file.string(), warn);
 }
 
 bool RemoteSettings::parse(std::string_view text, const std::string& fileName, const WarningSink& warn) {
@@ -37,10 +36,8 @@ bool RemoteSettings::parse(std::string_view text, const std::string& fileName, c
     };
 
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        complain(jsonProblem(e) + "; using defaults");
+    if (const std::string problem = parseJsonText(text, doc); !problem.empty()) {
+        complain(problem + "; using defaults");
         return false;
     }
     if (!doc.is_object()) {

@@ -1,12 +1,13 @@
 #include "platform/services/Storage.h"
-#include "platform/core/Text.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/JsonText.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -56,11 +57,7 @@ std::string timeStamp(std::chrono::system_clock::time_point when) {
 // Reads the file into `values`; on failure returns what is wrong, for a warning.
 std::string parseValues(const std::string& text, std::map<std::string, int>& values) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return jsonProblem(e);
-    }
+    if (std::string problem = parseJsonText(text, doc); !problem.empty()) return problem;
     if (!doc.is_object()) return "the top level is not an object";
     for (const auto& [key, value] : doc.items()) {
         bool fits = false;
@@ -96,33 +93,45 @@ bool Storage::open(const fs::path& dir) {
     }
     writable_ = true;
 
-    // Only an interrupted write leaves this behind; the real file still holds the last good state.
-    const fs::path temp = dir_ / (std::string(fileName) + tempSuffix);
-    if (fs::exists(fs::symlink_status(temp, ec)) && fs::remove(temp, ec))
-        warn("storage: removed " + temp.string() + " left by an interrupted write");
-
+    removeLeftovers();
     return load();
+}
+
+void Storage::removeLeftovers() {
+    // Only an interrupted write leaves a temporary file behind; the real file still holds the last
+    // good state. Another game on the same directory may be in the middle of its own write, so only
+    // files of processes that are gone (or of this one, which writes nothing yet) are removed.
+    const std::string prefix = std::string(fileName) + tempSuffix;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        bool stale = rest.empty(); // the single name older versions used
+        if (!stale && rest[0] == '.') {
+            const long pid = std::strtol(rest.c_str() + 1, nullptr, 10);
+            stale = pid > 0 && (pid == long(::getpid()) || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH));
+        }
+        std::error_code rm;
+        if (stale && fs::remove(it->path(), rm))
+            warn("storage: removed " + it->path().string() + " left by an interrupted write");
+    }
 }
 
 bool Storage::load() {
     const fs::path path = filePath();
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return true;
-
     std::string text;
-    bool readable = fs::is_regular_file(status);
-    if (readable) {
-        std::ifstream in(path, std::ios::binary);
-        readable = in.is_open();
-        if (readable) {
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            readable = !in.bad();
-            text = buffer.str();
-        }
+    const FileReadResult r = readWholeFile(path, kMaxSmallFileBytes, text);
+    if (r.status == FileReadStatus::Missing) return true;
+    if (r.status == FileReadStatus::Unreadable || r.status == FileReadStatus::NotRegular) {
+        // Not the content's fault: the player's progress may well be in there. Keep it where it is
+        // and refuse to write over it this run.
+        writable_ = false;
+        warn("storage: " + path.string() + " " + r.problem +
+             "; left as it is, playing from defaults, and progress will not be saved this run");
+        return false;
     }
-    if (!readable) return keepAside("cannot be read");
+    if (!r.ok()) return keepAside(r.problem);
 
     std::map<std::string, int> loaded;
     const std::string problem = parseValues(text, loaded);
@@ -173,8 +182,16 @@ bool Storage::write() {
     // Keys come from game code; a stray invalid UTF-8 byte must not make dump() throw.
     const std::string text =
         nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const fs::path temp = dir_ / (std::string(fileName) + tempSuffix);
     const fs::path path = filePath();
+    // A name of its own per write: two games sharing a directory must not write into one file.
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = dir_ / (std::string(fileName) + tempSuffix + "." + std::to_string(::getpid()) + "." +
+                       std::to_string(writes_++));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
 
     auto fail = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
@@ -182,8 +199,12 @@ bool Storage::write() {
         return false;
     };
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temp.string(), errno);
+    if (fd < 0) {
+        const int err = errno;
+        warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
+             errnoText(err));
+        return false;
+    }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);

@@ -27,10 +27,12 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
     /// Creates `dir` if missing and loads dir/progress.json. A missing file is an empty store. A file
-    /// that cannot be read or parsed, or holds anything but integers, is renamed to
-    /// progress.json.corrupt-YYYYMMDD-HHMMSS[-N] and the store starts empty, with a warning.
-    /// A temporary file left by an interrupted write is removed. Returns false when the store
-    /// started from defaults because of a problem (the warning says which).
+    /// that is not JSON, holds anything but integers or is far too large is renamed to
+    /// progress.json.corrupt-YYYYMMDD-HHMMSS[-N] and the store starts empty, with a warning. A file
+    /// that exists but cannot be read (no permission, not a regular file) is reported and left
+    /// where it is, and nothing is saved this run. Temporary files left by interrupted writes of
+    /// processes that are gone are removed. Returns false when the store started from defaults
+    /// because of a problem (the warning says which).
     bool open(const std::filesystem::path& dir);
 
     int get(const std::string& key, int defaultValue = 0) const;
@@ -48,6 +50,7 @@ public:
 
 private:
     bool load();
+    void removeLeftovers();
     bool keepAside(const std::string& problem);
     bool write();
     void warn(const std::string& line) const;
@@ -59,6 +62,7 @@ private:
     Clock clock_;
     bool writable_ = false;
     bool failBeforeRename_ = false;
+    unsigned writes_ = 0;
 };
 
 } // namespace tr

@@ -99,7 +99,9 @@ struct LevelButtonsTest : ::testing::Test {
             dir.write(std::string("scenes/") + s + ".json", R"({"entities": [{"name": "Ground"}]})");
         DataErrors errors;
         ASSERT_TRUE(lib.open(dir.str(), errors));
-        ASSERT_TRUE(lib.checkAll().empty()) << lib.checkAll()[0].text();
+        // The level scenes are stubs; the menu and the button template must be clean.
+        for (const DataError& e : lib.checkAll())
+            EXPECT_EQ(e.file.rfind("scenes/World", 0), 0u) << e.text();
         engine.setAssets(&lib);
     }
     void TearDown() override { Log::get().setCapture(false); }

@@ -27,7 +27,7 @@ const std::vector<Expectation>& expectations() {
           "Arrow_Fly", "Arrow_Hit_Player", "Arrow_Hit_Ground", "ButtonDoubleClick", "cut", "explosion", "blood_splat"},
          0.02, 3.0, false},
         {{"music_loop"}, 4.0, 30.0, true},
-        {{"scooter_hum", "rolling"}, 0.5, 10.0, true},
+        {{"scooter_hum", "rolling", "rocket"}, 0.5, 10.0, true},
         {{"cry_man_1", "cry_man_2", "cry_man_3", "cry_dad_1", "cry_dad_2", "cry_dad_3", "cry_son_1", "cry_son_2",
           "cry_son_3", "cry_zombie_1", "cry_zombie_2", "cry_zombie_3", "cry_wheelchair_1", "cry_wheelchair_2",
           "cry_wheelchair_3"},
@@ -81,7 +81,7 @@ TEST_F(SoundAssets, EveryGameSoundIsAudibleUnclippedAndSensiblyLong) {
 }
 
 TEST_F(SoundAssets, LoopsJoinUp) {
-    for (const std::string name : {"music_loop", "scooter_hum", "rolling"}) {
+    for (const std::string name : {"music_loop", "scooter_hum", "rolling", "rocket"}) {
         SCOPED_TRACE(name);
         const AudioClip* clip = library->find(name);
         ASSERT_NE(clip, nullptr);

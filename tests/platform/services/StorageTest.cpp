@@ -7,6 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -32,6 +37,14 @@ protected:
         std::vector<fs::path> names;
         for (const auto& entry : fs::directory_iterator(where)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<fs::path> tempFilesIn(const fs::path& where) const {
+        std::vector<fs::path> names;
+        for (const fs::path& name : filesIn(where))
+            if (name.string().rfind(std::string(Storage::fileName) + Storage::tempSuffix, 0) == 0)
+                names.push_back(name);
         return names;
     }
 
@@ -69,7 +82,7 @@ TEST_F(StorageTest, ValuesSurviveReopenAndEverySetIsTraced) {
     EXPECT_EQ(filesIn(nested), std::vector<fs::path>{Storage::fileName});
 }
 
-TEST_F(StorageTest, UnreadableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+TEST_F(StorageTest, CorruptFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     struct Case {
         std::string content;
         std::string problem; // part of the warning
@@ -133,33 +146,103 @@ TEST_F(StorageTest, FilesKeptAsideInTheSameSecondAreNeverOverwritten) {
 }
 
 TEST_F(StorageTest, CrashBeforeRenameKeepsTheOldValueAndTheLeftoverIsCleanedOnOpen) {
-    const fs::path tempFile = dir / (std::string(Storage::fileName) + Storage::tempSuffix);
     {
         Storage store = makeStore();
         ASSERT_TRUE(store.open(dir));
         ASSERT_TRUE(store.set("levelsUnlocked", 2));
         store.setFailBeforeRename(true);
         EXPECT_FALSE(store.set("levelsUnlocked", 3));
-        EXPECT_FALSE(store.set("coins", 10));
     }
     // The interrupted write got as far as a complete temporary file.
-    ASSERT_TRUE(fs::exists(tempFile));
-    EXPECT_EQ(nlohmann::json::parse(readFile(tempFile)),
-              nlohmann::json({{"coins", 10}, {"levelsUnlocked", 3}}));
+    const std::vector<fs::path> left = tempFilesIn(dir);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / left[0])), nlohmann::json({{"levelsUnlocked", 3}}));
     EXPECT_TRUE(warnings.empty());
 
     Storage reopened = makeStore();
     EXPECT_TRUE(reopened.open(dir));
     EXPECT_EQ(reopened.get("levelsUnlocked"), 2);
-    EXPECT_FALSE(reopened.has("coins"));
-    EXPECT_FALSE(fs::exists(tempFile));
+    EXPECT_TRUE(tempFilesIn(dir).empty());
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_THAT(warnings[0], HasSubstr(tempFile.string()));
+    EXPECT_THAT(warnings[0], HasSubstr((dir / left[0]).string()));
 
     EXPECT_TRUE(reopened.set("levelsUnlocked", 4));
     Storage third;
     EXPECT_TRUE(third.open(dir));
     EXPECT_EQ(third.get("levelsUnlocked"), 4);
+}
+
+TEST_F(StorageTest, TwoGamesOnOneDirectoryNeverWriteIntoTheSameTemporaryFile) {
+    Storage first = makeStore();
+    Storage second = makeStore();
+    ASSERT_TRUE(first.open(dir));
+    ASSERT_TRUE(second.open(dir));
+    // The first is caught between writing its temporary file and renaming it...
+    first.setFailBeforeRename(true);
+    EXPECT_FALSE(first.set("levelsUnlocked", 3));
+    const std::vector<fs::path> pending = tempFilesIn(dir);
+    ASSERT_EQ(pending.size(), 1u);
+    // ...while the second saves: it must neither truncate nor move the first one's file.
+    EXPECT_TRUE(second.set("coins", 9));
+    EXPECT_EQ(tempFilesIn(dir), pending);
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / pending[0])), nlohmann::json({{"levelsUnlocked", 3}}));
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / Storage::fileName)), nlohmann::json({{"coins", 9}}));
+}
+
+TEST_F(StorageTest, OnlyLeftoversOfProcessesThatAreGoneAreRemoved) {
+    fs::create_directories(dir);
+    const std::string tmp = std::string(Storage::fileName) + Storage::tempSuffix;
+    const std::string dead = tmp + ".2147483646.0"; // above any pid the kernel hands out
+    const std::string mine = tmp + "." + std::to_string(::getpid()) + ".5";
+    const std::string running = tmp + ".1.0"; // init is always there
+    for (const std::string& name : {tmp, dead, mine, running}) writeFile(dir / name, "{}");
+
+    Storage store = makeStore();
+    EXPECT_TRUE(store.open(dir));
+    EXPECT_EQ(tempFilesIn(dir), std::vector<fs::path>{running});
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+TEST_F(StorageTest, AFileThatCannotBeReadIsLeftInPlaceAndNothingIsWrittenOverIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "is not a regular file"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file"},
+        {"no permission",
+         [](const fs::path& p) {
+             writeFile(p, "{\"World1HighestLevel\": 3}");
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "no permission" && ::geteuid() == 0) continue; // root reads it anyway
+        const fs::path caseDir = dir / std::to_string(n++);
+        fs::create_directories(caseDir);
+        const fs::path file = caseDir / Storage::fileName;
+        c.make(file);
+        const auto before = filesIn(caseDir);
+        warnings.clear();
+
+        Storage store = makeStore();
+        EXPECT_FALSE(store.open(caseDir));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(file.string()));
+        EXPECT_THAT(warnings[0], HasSubstr(c.problem));
+        EXPECT_THAT(warnings[0], HasSubstr("will not be saved"));
+
+        EXPECT_FALSE(store.set("World1HighestLevel", 1));
+        EXPECT_EQ(store.get("World1HighestLevel"), 1) << "the run goes on from memory";
+        EXPECT_EQ(filesIn(caseDir), before) << "nothing moved aside, nothing written";
+    }
 }
 
 TEST_F(StorageTest, UnwritableDataDirectoryWarnsAndKeepsValuesInMemory) {

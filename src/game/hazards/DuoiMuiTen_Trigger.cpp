@@ -1,0 +1,89 @@
+#include "game/hazards/DuoiMuiTen_Trigger.h"
+
+#include "game/audio/SoundManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/SpringJoint.h"
+#include "platform/render/Sprite.h"
+
+namespace tr {
+
+namespace {
+constexpr int kRiderLayer = 8;
+constexpr int kGroundLayer = 9;
+} // namespace
+
+void DuoiMuiTen_Trigger::describe(TypeBuilder<DuoiMuiTen_Trigger>& t) {
+    t.field("myParent", &DuoiMuiTen_Trigger::myParent).field("objBlood", &DuoiMuiTen_Trigger::objBlood);
+    t.check([](const DuoiMuiTen_Trigger& d) -> std::string {
+        if (!d.myParent) return "myParent (the arrow's root) is not set";
+        if (!d.myParent->get<Body>()) return "myParent: " + d.myParent->path() + " has no Body";
+        return {};
+    });
+}
+
+// The father's controller is looked for by its registered name, so arrows need not know that
+// rider: on his level only his own parts bleed, not the son's nor the bicycle's.
+bool DuoiMuiTen_Trigger::fatherRiderLevel(const Engine& engine) {
+    bool found = false;
+    if (Scene* s = engine.activeScene())
+        s->forEach([&found](Entity* e) {
+            if (found) return;
+            for (auto& c : e->components())
+                if (c->alive() && c->typeName() == "PlayerControll_An") found = true;
+        });
+    return found;
+}
+
+void DuoiMuiTen_Trigger::onTriggerEnter(Collider& other) {
+    if (isHit) return;
+    Entity* hit = other.entity();
+    if (!hit) return;
+    if (hit->layer() == kRiderLayer)
+        stickInto(hit);
+    else if (hit->layer() == kGroundLayer)
+        stopOnGround();
+}
+
+void DuoiMuiTen_Trigger::stickInto(Entity* part) {
+    isHit = true;
+    Entity* arrow = myParent.get();
+    if (!arrow) {
+        Log::get().warn("DuoiMuiTen_Trigger on " + entity()->path() + ": the arrow's root is gone");
+        return;
+    }
+    Body* body = arrow->get<Body>();
+    if (body) body->setVelocity({0.f, 0.f});
+    arrow->setParent(part, true);
+    if (Sprite* partSprite = part->get<Sprite>())
+        if (Sprite* own = entity()->get<Sprite>()) own->sortingOrder = partSprite->sortingOrder;
+    if (auto* spring = arrow->get<SpringJoint>()) arrow->removeComponent(spring);
+    if (auto* hinge = arrow->get<HingeJoint>()) arrow->removeComponent(hinge);
+    if (body) arrow->removeComponent(body);
+    for (Collider* c : entity()->getAll<Collider>()) c->setEnabled(false);
+    bool bleeds = true;
+    if (fatherRiderLevel(engineRef())) bleeds = part->tag() == "Man" || part->tag() == "ManBody";
+    if (bleeds) {
+        if (Entity* blood = objBlood.get())
+            blood->setActive(true);
+        else
+            Log::get().warn("DuoiMuiTen_Trigger on " + entity()->path() + ": no blood to show");
+    }
+    if (SoundManager* sm = SoundManager::instance.get()) sm->soundArrow_Hit_Player();
+    Log::get().info("arrow stuck in " + part->name());
+}
+
+void DuoiMuiTen_Trigger::stopOnGround() {
+    isHit = true;
+    Entity* arrow = myParent.get();
+    if (Body* body = arrow ? arrow->get<Body>() : nullptr) {
+        body->setVelocity({0.f, 0.f});
+        arrow->removeComponent(body);
+    }
+    if (SoundManager* sm = SoundManager::instance.get()) sm->soundArrow_Hit_Ground();
+}
+
+} // namespace tr

@@ -1,0 +1,45 @@
+#pragma once
+// A lift: moves an entity through its waypoints at a set speed and back to the first one at a
+// second speed, once or over and over, and swaps two entity lists at the last and the first
+// waypoint. It moves its entity by code in the physics step, so a kinematic body there carries
+// whatever stands on it.
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Entity.h"
+#include "platform/data/Registry.h"
+
+namespace tr {
+
+class ThangMay : public Behaviour {
+    TR_COMPONENT_TYPE(ThangMay)
+public:
+    static void describe(TypeBuilder<ThangMay>& t);
+
+    std::vector<Ref<Entity>> target;
+    float speed = 1.5f;
+    float speed_Back = 0.f;
+    Ref<Entity> bodyPos;
+    glm::vec3 Move_direction{0.f};
+    bool isLoop = true;
+    bool isGo_Enable = true;
+    int index = 0;
+    std::vector<Ref<Entity>> Obj_hide;
+    std::vector<Ref<Entity>> Obj_show;
+
+    void onStart() override;
+    void onPhysicsStep() override;
+
+    void goToTarget();
+    /// At the last waypoint: Obj_hide hidden, Obj_show shown.
+    void Action_After_Finish();
+    /// At the home waypoint: Obj_hide shown, Obj_show hidden.
+    void UnAction_After_Finish();
+
+private:
+    /// Unit direction from bodyPos to waypoint `index` (zero when on it, or the waypoint has gone).
+    glm::vec3 directionTo(int i) const;
+};
+
+} // namespace tr

@@ -1,0 +1,61 @@
+# World 2, the father and son on their bicycle. Level 1 chosen from the menu is won by its script
+# and stores World2HighestLevel 2; ridden without a hop it is lost: the spikes take both legs and
+# he lets go of the bike. Without blood the first hit ends the ride. After a death a revive brings back a fresh "Player/DadSon".
+source "$(dirname "$0")/lib.bash"
+INPUTS="$(dirname "$0")/input"
+WIN="$INPUTS/world2_level1_win.txt"
+DEATH="$INPUTS/world2_level1_death.txt"
+
+expect_grep() {
+    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
+}
+time_of() {
+    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
+}
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
+shifted() { awk -v d="$1" '/^[ \t]*(#|$)/ { next } { $1 = sprintf("%.3f", $1 + d); print }' "$2"; }
+
+"$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF World2_Level8 ||
+    fail "world 2 is not in the build order"
+
+# From the menu: Play, the world 2 tab, the level 1 button; then the winning ride.
+mkdir -p "$WORK/menu-data" "$WORK/probe-data"
+printf '0.5 click Play\n0.8 click Tab2\n1.2 click World2_Level1\n' >"$WORK/menu.txt"
+run_game 0 "$WORK/probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$WORK/menu.txt" \
+    --seed 1 --log-time --trace --ads-interstitial not-ready --data-dir "$WORK/probe-data"
+start=$(time_of "$WORK/probe" "trace scene-loaded World2_Level1")
+[ -n "$start" ] || fail "the world 2 level 1 button did not load its level"
+{ cat "$WORK/menu.txt"; shifted "$start" "$WIN"; } >"$WORK/ride.txt"
+run_game 0 "$WORK/win" --headless --assets "$ASSETS" --scene Menu --run-for 20 --input "$WORK/ride.txt" --seed 1 \
+    --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/menu-data"
+expect_grep "$WORK/win" '^\[[0-9.]+\] Victory$' "level 1 was not won"
+expect_grep "$WORK/win" '^\[[0-9.]+\] trace store World2HighestLevel 2$' "progress did not move to level 2"
+if grep -qE '^\[[0-9.]+\] Gameover$' "$WORK/win"; then fail "the father died on the winning ride"; fi
+
+# The losing ride, with blood: both legs go, he lets go of the bike, the son comes loose.
+run_game 0 "$WORK/blood" --headless --assets "$ASSETS" --scene World2_Level1 --run-for 16 --input "$DEATH" \
+    --seed 1 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/blood-data"
+expect_grep "$WORK/blood" '^\[[0-9.]+\] ID : (7|9);Enemy Name = Spikes_1$' "the spikes did not reach a leg"
+expect_grep "$WORK/blood" '^\[[0-9.]+\] Get Man Alone$' "the father did not let go of the bike"
+expect_grep "$WORK/blood" '^\[[0-9.]+\] Gameover$' "the father did not die"
+expect_grep "$WORK/blood" '^\[[0-9.]+\] (LegLower_L|LegLower_R) moved to Body_out$' "no leg went to the severed parts"
+if grep -qE '^\[[0-9.]+\] (Victory|body break)$' "$WORK/blood"; then fail "a bloody death is neither a win nor bloodless"; fi
+
+# Without blood the first hit ends the ride, once.
+run_game 0 "$WORK/dry" --headless --assets "$ASSETS" --scene World2_Level1 --run-for 16 --input "$DEATH" \
+    --seed 1 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/dry-data" \
+    --blood off
+expect_grep "$WORK/dry" '^\[[0-9.]+\] body break$' "no bloodless death"
+[ "$(grep -cE '^\[[0-9.]+\] body break$' "$WORK/dry")" -eq 1 ] || fail "one bloodless death only"
+expect_grep "$WORK/dry" '^\[[0-9.]+\] trace active DadSon/Man/Torso/Total_Blood_Effect true$' "no stain after the bloodless death"
+if grep -qE 'moved to Body_out$' "$WORK/dry"; then fail "nothing is cut off without blood"; fi
+
+# A revive after the death brings back the whole rider from its template.
+died=$(time_of "$WORK/blood" Gameover)
+ask=$(plus "$died" 2.5)
+{ cat "$DEATH"; echo "$ask click Btn_Revive"; echo "$(plus "$ask" 1.5) click Btn_Ready_Revive"; } >"$WORK/revive.txt"
+run_game 0 "$WORK/revive" --headless --assets "$ASSETS" --scene World2_Level1 --run-for "$(plus "$ask" 3)" \
+    --input "$WORK/revive.txt" --seed 1 --log-time --trace --ads-interstitial not-ready --ads-rewarded finished \
+    --data-dir "$WORK/revive-data"
+expect_grep "$WORK/revive" '^\[[0-9.]+\] revived DadSon at ' "no father and son were revived"
+echo "world2: ok"
