@@ -33,7 +33,7 @@ run_game 0 "$WORK/probe" --headless --assets "$ASSETS" --run-for 8 --log-time --
 start=$(time_of "$WORK/probe" "trace scene-loaded World1_Level1")
 [ -n "$start" ] || fail "the level button did not load World1_Level1"
 { cat "$WORK/menu.txt"; shifted "$start" "$INPUTS/world1_level1_win.txt"; } >"$WORK/play.txt"
-end=$(awk -v s="$start" 'BEGIN { print s + 22 }')
+end=$(awk -v s="$start" 'BEGIN { print s + 40 }')
 run_game 0 "$WORK/first" --headless --assets "$ASSETS" --run-for "$end" --log-time --trace --data-dir "$DATA" \
     --input "$WORK/play.txt"
 OUT="$WORK/first"

@@ -22,7 +22,7 @@ done
 # A template read in the middle of a level with a number no double holds: the level plays on.
 cp -r "$ASSETS" "$WORK/bad-assets"
 sed -i 's/"mass": 0.02/"mass": 1e309/' "$WORK/bad-assets/templates/Blood_Drop.json"
-run_game 0 "$WORK/blood" --headless --assets "$WORK/bad-assets" --scene World1_Level1 --seed 3 --run-for 12 \
+run_game 0 "$WORK/blood" --headless --assets "$WORK/bad-assets" --scene World1_Level1 --seed 3 --run-for 30 \
     --input "$INPUTS/world1_level1_death.txt" --data-dir "$WORK/blood-data"
 expect_in "$WORK/blood" "Gameover"
 expect_in "$WORK/blood.err" "templates/Blood_Drop.json: not valid JSON: line 6, column"

@@ -29,14 +29,14 @@ ride_from_menu() {
     printf '0.5 click Play\n1.0 click %s\n' "$name" >"$out.menu"
     # First find when the level starts, then ride it from there.
     run_game 0 "$probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$out.menu" --log-time \
-        --trace --ads-interstitial not-ready --data-dir "$probe.data"
+        --trace --ads-interstitial not-ready --data-dir "$probe.data" --seed 1
     local start
     start=$(awk -v want="trace scene-loaded $name" 'substr($0, index($0, "] ") + 2) == want {
         print substr($1, 2, length($1) - 2); exit }' "$probe")
     [ -n "$start" ] || fail "the level button $name did not load its level"
     { cat "$out.menu"; shifted "$start" "$script"; } >"$out.input"
     run_game 0 "$out" --headless --assets "$ASSETS" --scene Menu --input "$out.input" --log-time --trace \
-        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" "$@"
+        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" --seed 1 "$@"
 }
 
 # expect_grep FILE PATTERN WHAT: some line of FILE matches the extended regular expression.
