@@ -129,6 +129,9 @@ public:
     /// Hands over the entities moved since the last call (each once; some may be gone). False
     /// when too many moved to keep the list: then anything may have moved.
     bool takeMoved(std::vector<Ref<Entity>>& out);
+    /// Counts changes of parent: what hangs below an entity changed.
+    void noteReparented() { ++treeVersion_; }
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     void physicsStage(float scaledDelta);
@@ -164,6 +167,7 @@ private:
     std::vector<Ref<Entity>> moved_;
     std::uint64_t movedEpoch_ = 1;
     bool movedOverflow_ = false;
+    std::uint64_t treeVersion_ = 0;
     Engine* previous_ = nullptr;
 };
 

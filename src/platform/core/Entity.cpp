@@ -164,6 +164,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         setRotation(wr);
         setPosition(wp);
     }
+    if (Engine* e = engine()) e->noteReparented();
     touchMoved();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     refreshActive(parentActive, true);
@@ -239,7 +240,7 @@ glm::vec3 Entity::transformPoint(glm::vec3 local) const {
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
     // Local rotations are kept normalised: the conjugate is the inverse.
-    p = glm::conjugate(localRot_) * (p - localPos_);
+    p = glm::inverse(localRot_) * (p - localPos_);
     if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
@@ -256,7 +257,7 @@ std::uint64_t Entity::chainMoveStamp() const {
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
         localPos_ = parent_->inverseTransformPoint(position);
-        localRot_ = glm::normalize(glm::conjugate(parent_->rotation()) * rotation);
+        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
     } else {
         localPos_ = position;
         localRot_ = rotation;

@@ -281,6 +281,11 @@ void PhysicsWorld::syncMoves(float dt) {
     // Only what was moved, and what hangs below it: a camera panning every step costs nothing
     // here, a rider moved back to a checkpoint costs its own parts.
     movedColliders_.clear();
+    if (engine->treeVersion() != treeVersion_) {
+        // Something was hung somewhere else: what was bare below may not be any more.
+        noPhysicsBelow_.clear();
+        treeVersion_ = engine->treeVersion();
+    }
     for (const Ref<Entity>& r : moved_) {
         Entity* e = r.get();
         if (!e) continue;

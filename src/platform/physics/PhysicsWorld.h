@@ -124,7 +124,8 @@ private:
     bool liveDirty_ = true;
     std::vector<Ref<Entity>> moved_; ///< scratch: entities moved by code since the last step
     std::vector<Collider*> movedColliders_;
-    std::unordered_map<const Entity*, Ref<Entity>> noPhysicsBelow_;
+    std::unordered_map<const Entity*, Ref<Entity>> noPhysicsBelow_; ///< moved entities with nothing physical below
+    std::uint64_t treeVersion_ = 0;
     bool closing_ = false;
     float invDt_ = 50.f;
     std::uint64_t steps_ = 0;
