@@ -31,7 +31,9 @@ public:
     virtual void sceneLoaded(Scene&) {}
 };
 
-/// A scene load in the background whose switch-over waits until released.
+/// A scene change spread over frames, as a loading screen wants it: the progress moves on a step
+/// each frame (on the main thread; the scene itself is built in one go at the switch), and the
+/// switch waits at 0.9 until allowSceneActivation is set.
 class AsyncLoad {
 public:
     float progress() const { return progress_; }

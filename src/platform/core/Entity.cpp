@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -133,7 +134,9 @@ Entity* Entity::root() {
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
-    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(this))) return;
+    if (parent == parent_) return;
+    // A tree cannot hang from itself: asking for it is a mistake in the calling code.
+    if (!TR_VERIFY(parent != this && !(parent && parent->isDescendantOf(this)))) return;
     if (parent && parent->scene_ != scene_) {
         Log::get().warn("cannot move " + path() + " under an entity of another scene");
         return;
@@ -278,7 +281,8 @@ Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) 
 }
 
 void Entity::removeComponent(Component* c) {
-    if (!c || c->entity_ != this) return;
+    if (!c) return;
+    if (!TR_VERIFY(c->entity_ == this)) return;
     if (engine()) engine()->requestDestroy(c);
 }
 
