@@ -15,7 +15,7 @@ expect_in "$WORK/assets.err" "--assets: '$WORK/no-such-folder' is not a director
 # Input that is not an ordinary file is refused at once: /dev/zero never ends, a pipe never opens.
 mkfifo "$WORK/pipe"
 for input in /dev/zero "$WORK/pipe"; do
-    run_game 3 "$WORK/input" --headless --assets "$ASSETS" --input "$input" --run-for 1 --data-dir "$WORK/d"
+    run_game 3 "$WORK/input" --seed 1 --headless --assets "$ASSETS" --input "$input" --run-for 1 --data-dir "$WORK/d"
     expect_in "$WORK/input.err" "$input: is not a regular file"
 done
 
