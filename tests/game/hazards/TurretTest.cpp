@@ -151,5 +151,30 @@ TEST_F(HazardTest, MineGlidesWhileAnyPartIsInsideAndStopsWhenTheLastLeaves) {
     EXPECT_LT(stop.x, 10.f);
 }
 
+// A revive replaces the rider with a new entity: turrets and mines take the new one up.
+TEST_F(HazardTest, TurretAndMineTakeUpARevivedRider) {
+    load(turret(-10.f) +
+             R"(, {"name": "Radar", "components": [{"type": "CircleCollider", "radius": 2, "isTrigger": true},
+              {"type": "Rada", "objMine": "Mine"}]}, {"name": "Mine", "position": [0, 10]},
+            {"name": "Rider", "tag": "Player", "position": [-10, 10]})",
+         {{"Arrow", kArrow}});
+    part("A", {0, 0}); // keeps the mine gliding
+    run(0.1);
+    find("Aim")->destroy();
+    find("Rider")->destroy();
+    engine.frame(kFrame);
+    Entity* aim = engine.activeScene()->createEntity("NewAim");
+    aim->setTag("PlayerTarget");
+    aim->setPosition({8, 0, 0});
+    Entity* rider = engine.activeScene()->createEntity("NewRider");
+    rider->setTag("Player");
+    rider->setPosition({10, 10, 0});
+    const float mineX = find("Mine")->position().x;
+    run(1.5);
+    EXPECT_EQ(find("Turret")->get<Lookat_Player>()->playerPos.get(), aim);
+    EXPECT_NEAR(find("Turret")->transformDirection({-1, 0, 0}).x, 1.f, 0.02f) << "turned to the new rider";
+    EXPECT_GT(find("Mine")->position().x, mineX) << "the mine heads for the new rider";
+}
+
 } // namespace
 } // namespace tr::test
