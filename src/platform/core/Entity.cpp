@@ -167,13 +167,21 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         setRotation(wr);
         setPosition(wp);
     }
+    if (Engine* e = engine()) e->noteReparented();
     touchMoved();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     refreshActive(parentActive, true);
     if (activeInHierarchy_ && engine()) engine()->lifecycle().create(this);
 }
 
-void Entity::touchMoved() { moveStamp_ = engine() ? engine()->nextMoveStamp() : moveStamp_ + 1; }
+void Entity::touchMoved() {
+    if (Engine* e = engine()) {
+        moveStamp_ = e->nextMoveStamp();
+        e->noteMoved(this);
+    } else {
+        ++moveStamp_;
+    }
+}
 
 void Entity::setLocalPosition(glm::vec3 p) {
     localPos_ = p;
@@ -234,7 +242,9 @@ glm::vec3 Entity::transformPoint(glm::vec3 local) const {
 
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    // Local rotations are kept normalised: the conjugate is the inverse.
     p = glm::inverse(localRot_) * (p - localPos_);
+    if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
 }

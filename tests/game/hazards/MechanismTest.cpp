@@ -4,9 +4,12 @@
 #include "game/hazards/ChongThut.h"
 #include "game/hazards/HazardFixture.h"
 #include "game/hazards/Multi_Flip_Flop.h"
+#include "game/hazards/Multi_Meter.h"
+#include "game/hazards/Multi_Velocity.h"
 #include "game/hazards/Rotate_Around.h"
 #include "game/hazards/ThangMay.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Sprite.h"
 
 namespace tr::test {
@@ -114,6 +117,66 @@ TEST_F(HazardTest, ColourCyclerStepsThroughItsColoursAndLeavesASingleOneAlone) {
         run(0.12); // the interval is counted in frame times, so it may take one frame more
         EXPECT_EQ(s->color, cycles ? Color(0, 0, 1, 1) : Color(0, 1, 0, 1)) << colours;
     }
+}
+
+TEST_F(HazardTest, LineSwitchWatchesUpLeftFirstAndFiresOnce) {
+    struct Case {
+        const char* markers;
+        glm::vec2 to;
+        bool fires;
+    } cases[] = {
+        {R"("Pos_up_left": "UL")", {-1, 0}, true},                         // left of it
+        {R"("Pos_up_left": "UL")", {1, 2}, true},                          // above it
+        {R"("Pos_up_left": "UL")", {1, -1}, false},                        // right and below: not its side
+        {R"("Pos_right_down": "RD")", {4, 0}, true},                       // right of it
+        {R"("Pos_right_down": "RD")", {2, -3}, true},                      // below it
+        {R"("Pos_up_left": "UL", "Pos_right_down": "RD")", {4, 0}, false}, // only up-left counts
+        {"", {-10, 10}, false},                                            // no marker: never
+    };
+    for (const Case& c : cases) {
+        load(std::string(
+                 R"({"name": "Meter", "components": [{"type": "Multi_Meter", "Pos_target": "Watched", )") +
+             c.markers + std::string(c.markers[0] ? ", " : "") +
+             R"("Obj_hide": ["Lamp"], "ColliderHide": ["Wall"]}]},
+              {"name": "UL", "position": [0, 1]}, {"name": "RD", "position": [3, -2]},
+              {"name": "Watched", "position": [1, 0]}, {"name": "Lamp"},
+              {"name": "Wall", "components": [{"type": "BoxCollider"}]})");
+        run(0.1);
+        EXPECT_TRUE(shown("Lamp")) << c.markers;
+        find("Watched")->setPosition({c.to.x, c.to.y, 0.f});
+        run(0.04);
+        EXPECT_EQ(!shown("Lamp"), c.fires) << c.markers << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(!find("Wall")->get<BoxCollider>()->enabled(), c.fires);
+        if (!c.fires) continue;
+        find("Lamp")->setActive(true);
+        find("Watched")->setPosition({1.f, 0.f, 0.f});
+        run(0.04);
+        find("Watched")->setPosition({c.to.x, c.to.y, 0.f});
+        run(0.04);
+        EXPECT_TRUE(shown("Lamp")) << "fires once only";
+    }
+}
+
+TEST_F(HazardTest, DirectionSwitchFollowsTheWatchedEntityAndIgnoresRest) {
+    load(
+        R"({"name": "Dir", "components": [{"type": "Multi_Velocity", "TargetPos": "Cab", "obj_hide": ["Down"], "obj_show": ["Up"]}]},
+            {"name": "Cab"}, {"name": "Down"}, {"name": "Up"})");
+    run(1.0);
+    EXPECT_TRUE(shown("Down")) << "at rest the lists keep their scene state";
+    EXPECT_TRUE(shown("Up"));
+    Entity* cab = find("Cab");
+    auto step = [&](float dy, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            cab->setPosition(cab->position() + glm::vec3(0.f, dy, 0.f));
+            engine.frame(kFrame);
+        }
+    };
+    step(0.05f, 10);
+    EXPECT_TRUE(shown("Up"));
+    EXPECT_FALSE(shown("Down"));
+    step(-0.05f, 10);
+    EXPECT_FALSE(shown("Up"));
+    EXPECT_TRUE(shown("Down"));
 }
 
 } // namespace
