@@ -18,5 +18,5 @@ for ride in "${rides[@]}"; do
         --toggle-collect='*BareWorld::step*' "$build/level_physics" --ride "$ride" >/dev/null 2>&1
     engine=$(callgrind_annotate --inclusive=yes "$file" | awk '/TimedPhysics::engineStep/ { gsub(",", "", $1); print $1; exit }')
     bare=$(callgrind_annotate --inclusive=yes "$file" | awk '/BareWorld::step\(float\)/ { gsub(",", "", $1); print $1; exit }')
-    awk -v r="$ride" -v e="$engine" -v b="$bare" 'BEGIN { printf "%-16s %16d %16d %8.3f\n", r, e, b, e / b }'
+    awk -v r="$ride" -v e="$engine" -v b="$bare" 'BEGIN { printf "%-16s %16.0f %16.0f %8.3f\n", r, e, b, e / b }'
 done
