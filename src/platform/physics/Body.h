@@ -129,8 +129,7 @@ public:
     bool needsSyncOut() const {
         return body_ && !frozen_ &&
                (carrying_ || (type_ != BodyType::Static && body_->IsAwake() && body_->IsEnabled()) ||
-                prevPos_.x != curPos_.x ||
-                prevPos_.y != curPos_.y || prevAngle_ != curAngle_);
+                prevPos_.x != curPos_.x || prevPos_.y != curPos_.y || prevAngle_ != curAngle_);
     }
     /// The colliders changed: rescales densities to keep the mass.
     void massChanged();

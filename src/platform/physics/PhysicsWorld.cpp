@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_contact_manager.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 
@@ -175,7 +176,8 @@ void PhysicsWorld::add(Body* b) {
 void PhysicsWorld::remove(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
     followers_.erase(std::remove(followers_.begin(), followers_.end(), b), followers_.end());
-    kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b), kinematicBodies_.end());
+    kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b),
+                           kinematicBodies_.end());
     liveBodies_.erase(std::remove(liveBodies_.begin(), liveBodies_.end(), b), liveBodies_.end());
 }
 void PhysicsWorld::add(Collider* c) {
@@ -184,7 +186,8 @@ void PhysicsWorld::add(Collider* c) {
 }
 void PhysicsWorld::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-    movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c), movedColliders_.end());
+    movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c),
+                          movedColliders_.end());
 }
 void PhysicsWorld::add(Joint* j) { joints_.push_back(j); }
 void PhysicsWorld::remove(Joint* j) {
@@ -217,6 +220,47 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(glm::vec2 center, float radiu
     q.triggers = includeTriggers;
     world_->QueryAABB(&q, q.box);
     return std::move(q.out);
+}
+
+bool PhysicsWorld::anyOverlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask,
+                                    bool includeTriggers, const Entity* ignore) {
+    if (!phys::finite(center) || !phys::finite(radius) || radius < 0.f) return false;
+    // Straight on the broad phase rather than through QueryAABB: each proxy is one child of a
+    // fixture (one segment of a terrain chain), so only that segment is tested, once.
+    struct First {
+        const b2BroadPhase* broadPhase = nullptr;
+        b2CircleShape circle;
+        b2Transform xf;
+        b2AABB box;
+        std::uint32_t mask = kAllLayers;
+        bool triggers = true;
+        const Entity* ignore = nullptr;
+        bool found = false;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* f = proxy->fixture;
+            if ((f->IsSensor() && !triggers) || !(mask & (1u << layerOf(f)))) return true;
+            if (!b2TestOverlap(box, proxy->aabb)) return true;
+            Collider* c = Collider::of(f);
+            if (!c || (ignore && c->entity() == ignore)) return true;
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), proxy->childIndex, xf,
+                               f->GetBody()->GetTransform()))
+                return true;
+            found = true;
+            return false; // enough: the query stops here
+        }
+    } q;
+    q.broadPhase = &world_->GetContactManager().m_broadPhase;
+    q.circle.m_p = toB2(center);
+    q.circle.m_radius = radius;
+    q.xf.SetIdentity();
+    q.box.lowerBound = toB2(center - glm::vec2(radius));
+    q.box.upperBound = toB2(center + glm::vec2(radius));
+    q.mask = layerMask;
+    q.triggers = includeTriggers;
+    q.ignore = ignore;
+    world_->GetContactManager().m_broadPhase.Query(&q, q.box);
+    return q.found;
 }
 
 std::vector<Collider*> PhysicsWorld::pointQuery(glm::vec2 point, std::uint32_t layerMask,

@@ -56,6 +56,11 @@ public:
     /// Colliders overlapping a circle (world metres) whose entity layer is in `layerMask`; each once.
     std::vector<Collider*> overlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask = kAllLayers,
                                          bool includeTriggers = true);
+    /// Whether any collider but those of `ignore` overlaps the circle, with the same filters as
+    /// overlapCircle(): for ground probes that ask every step. Stops at the first one found and
+    /// allocates nothing.
+    bool anyOverlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask = kAllLayers,
+                          bool includeTriggers = true, const Entity* ignore = nullptr);
     /// Colliders containing a world point (edges never do), with the same filters.
     std::vector<Collider*> pointQuery(glm::vec2 point, std::uint32_t layerMask = kAllLayers,
                                       bool includeTriggers = true);
@@ -117,14 +122,15 @@ private:
     std::vector<Joint*> joints_;
     b2Body* ground_ = nullptr;
     bool sortBodies_ = false;
-    bool fullSync_ = true;           ///< the next step checks every body and collider
-    std::vector<Body*> followers_;   ///< bodies that follow a moving parent every step
+    bool fullSync_ = true;               ///< the next step checks every body and collider
+    std::vector<Body*> followers_;       ///< bodies that follow a moving parent every step
     std::vector<Body*> kinematicBodies_; ///< the ones that may enter triggers Box2D would not see
     std::vector<Body*> liveBodies_;      ///< enabled in Box2D, in write-back order
     bool liveDirty_ = true;
     std::vector<Ref<Entity>> moved_; ///< scratch: entities moved by code since the last step
     std::vector<Collider*> movedColliders_;
-    std::unordered_map<const Entity*, Ref<Entity>> noPhysicsBelow_; ///< moved entities with nothing physical below
+    std::unordered_map<const Entity*, Ref<Entity>>
+        noPhysicsBelow_; ///< moved entities with nothing physical below
     std::uint64_t treeVersion_ = 0;
     bool closing_ = false;
     float invDt_ = 50.f;
