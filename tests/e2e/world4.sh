@@ -99,6 +99,7 @@ OUT="$WORK/revive"
 read -r rx ry < <(sed -nE 's/^\[[0-9.]+\] revived WheelChair_Guy at (-?[0-9.]+) (-?[0-9.]+)$/\1 \2/p' "$OUT")
 [ -n "${rx:-}" ] || fail "no wheelchair rider was revived"
 if grep -q 'cannot revive' "$OUT"; then fail "the revive could not find its template"; fi
+if grep -q 'no container of severed parts' "$OUT" "$OUT.err"; then fail "the revive lost the rider's own container"; fi
 expect_grep "$OUT" '^\[[0-9.]+\] Disable_All_Scripts_On_Child: Body_out$' "the severed parts were not retired"
 revived=$(grep -E '^\[[0-9.]+\] revived WheelChair_Guy' "$OUT" | sed -E 's/^\[([0-9.]+)\].*/\1/')
 # The camera's rider trace names the new man within a second, near where he was put.
