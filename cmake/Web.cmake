@@ -16,7 +16,7 @@ target_compile_definitions(trapride_web PRIVATE GLM_FORCE_SILENT_WARNINGS TRAPRI
 target_compile_options(trapride_web PRIVATE -mtail-call -Wall -Wextra)
 set(WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_libraries(trapride_web PRIVATE ${P}/lib/libbox2d.a ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a
-  ${P}/lib/libSDL2.a)
+  ${P}/lib/libSDL2.a ${P}/lib/libz.a)
 target_link_options(trapride_web PRIVATE -mtail-call -sUSE_SDL=0 -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864 -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap']"

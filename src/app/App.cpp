@@ -156,14 +156,7 @@ int runApp(const Options& o) {
 
     AdService& ads = Services::ads();
     if (o.adsInterstitial) ads.forceInterstitial(*o.adsInterstitial == InterstitialReadiness::Ready);
-    if (o.adsRewarded) {
-        switch (*o.adsRewarded) {
-        case RewardedResult::Finished: ads.forceRewarded(RewardedForce::Finished); break;
-        case RewardedResult::Skipped: ads.forceRewarded(RewardedForce::Skipped); break;
-        case RewardedResult::Failed: ads.forceRewarded(RewardedForce::Failed); break;
-        case RewardedResult::NotReady: ads.forceRewarded(RewardedForce::NotReady); break;
-        }
-    }
+    if (o.adsRewarded) ads.forceRewarded(*o.adsRewarded);
     AdFrameSystem adFrames;
     engine.addSystem(&adFrames);
 

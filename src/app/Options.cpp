@@ -102,8 +102,8 @@ const OptionEntry optionTable[] = {
     {"--ads-rewarded", "finished|skipped|failed|not-ready", "force how a rewarded video ends",
      [](Options& o, std::string_view v) {
          return parseChoice(v,
-                            std::array{RewardedResult::Finished, RewardedResult::Skipped,
-                                       RewardedResult::Failed, RewardedResult::NotReady},
+                            std::array{RewardedForce::Finished, RewardedForce::Skipped, RewardedForce::Failed,
+                                       RewardedForce::NotReady},
                             o.adsRewarded);
      }},
     {"--log-time", "", "prefix each log line with [S.SSS], unscaled seconds since launch",
@@ -172,20 +172,6 @@ const OptionEntry* findOption(std::string_view name) {
 
 std::string_view toString(InterstitialReadiness readiness) {
     return readiness == InterstitialReadiness::Ready ? "ready" : "not-ready";
-}
-
-std::string_view toString(RewardedResult result) {
-    switch (result) {
-    case RewardedResult::Finished:
-        return "finished";
-    case RewardedResult::Skipped:
-        return "skipped";
-    case RewardedResult::Failed:
-        return "failed";
-    case RewardedResult::NotReady:
-        return "not-ready";
-    }
-    return "?";
 }
 
 OptionsResult parseOptions(std::span<const std::string_view> args) {

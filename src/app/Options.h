@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/AdService.h"
+
 namespace tr {
 
 /// Process exit statuses.
@@ -16,11 +18,9 @@ inline constexpr int exitBadArguments = 2; ///< the command line was wrong; the 
 inline constexpr int exitBadData = 3; ///< a scene, template or script is wrong; stderr names file and place
 
 enum class InterstitialReadiness { Ready, NotReady };
-enum class RewardedResult { Finished, Skipped, Failed, NotReady };
 enum class WindowMode { Default, Fullscreen, Windowed };
 
 std::string_view toString(InterstitialReadiness readiness); ///< "ready", "not-ready"
-std::string_view toString(RewardedResult result);           ///< "finished", "skipped", ...
 
 struct Options {
     bool headless = false;
@@ -31,7 +31,7 @@ struct Options {
     std::optional<std::uint64_t> seed; ///< none: the caller picks one
     std::optional<bool> blood;         ///< none: the game's own setting
     std::optional<InterstitialReadiness> adsInterstitial; ///< none: the ads service decides
-    std::optional<RewardedResult> adsRewarded;            ///< none: the ads service decides
+    std::optional<RewardedForce> adsRewarded;             ///< none: the ads service decides
     bool logTime = false;
     bool trace = false;
     std::string screenshot;             ///< empty: none; always given with screenshotAt

@@ -57,19 +57,19 @@ TEST(OptionsTest, GoodCommandLines) {
          [](const Options& o) {
              EXPECT_EQ(o.blood, false);
              EXPECT_EQ(o.adsInterstitial, InterstitialReadiness::NotReady);
-             EXPECT_EQ(o.adsRewarded, RewardedResult::Skipped);
+             EXPECT_EQ(o.adsRewarded, RewardedForce::Skipped);
              EXPECT_EQ(o.frameDt, 0.02);
          }},
         {{"--blood=on", "--ads-interstitial=ready", "--ads-rewarded=not-ready", "--seed", "0"},
          [](const Options& o) {
              EXPECT_EQ(o.blood, true);
              EXPECT_EQ(o.adsInterstitial, InterstitialReadiness::Ready);
-             EXPECT_EQ(o.adsRewarded, RewardedResult::NotReady);
+             EXPECT_EQ(o.adsRewarded, RewardedForce::NotReady);
              EXPECT_EQ(o.seed, 0u);
          }},
         {{"--ads-rewarded", "failed", "--screenshot", "shot.png", "--screenshot-at", "3", "--fullscreen"},
          [](const Options& o) {
-             EXPECT_EQ(o.adsRewarded, RewardedResult::Failed);
+             EXPECT_EQ(o.adsRewarded, RewardedForce::Failed);
              EXPECT_EQ(o.screenshot, "shot.png");
              EXPECT_EQ(o.screenshotAt, 3.0);
              EXPECT_EQ(o.windowMode, WindowMode::Fullscreen);

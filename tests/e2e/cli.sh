@@ -12,7 +12,7 @@ run_game 2 "$WORK/bad2" --headless --run-for soon
 run_game 2 "$WORK/bad3" --headless --scene NoSuchScene --assets "$ASSETS"
 
 # A shipped scene runs headless and prints its log and trace lines with times.
-run_game 0 "$WORK/run" --headless --assets "$ASSETS" --scene Sandbox --run-for 2 --log-time --trace \
+run_game 0 "$WORK/run" --seed 1 --headless --assets "$ASSETS" --scene Sandbox --run-for 2 --log-time --trace \
     --data-dir "$WORK/data"
 grep -qE '^\[0\.0[0-9]{2}\] trace scene-loaded Sandbox$' "$WORK/run" || fail "scene-loaded trace with time"
 grep -qE '^\[[0-9]+\.[0-9]{3}\] tick 3$' "$WORK/run" || fail "routine log line"
@@ -27,7 +27,7 @@ scene = json.load(open(p))
 scene["entities"][1]["children"][0]["components"].append({"type": "NoSuchBehaviour"})
 json.dump(scene, open(p, "w"))
 PY
-run_game 3 "$WORK/broken" --headless --assets "$WORK/assets" --scene Sandbox --run-for 1
+run_game 3 "$WORK/broken" --seed 1 --headless --assets "$WORK/assets" --scene Sandbox --run-for 1
 grep -q "scenes/Sandbox.json: Holder/Bell" "$WORK/broken.err" || fail "error names file and entity"
 run_game 3 "$WORK/check" --check --assets "$WORK/assets"
 grep -q "NoSuchBehaviour" "$WORK/check.err" || fail "--check lists the error"

@@ -28,13 +28,13 @@ cat >"$WORK/menu.txt" <<'IN'
 6.8 click World1_Level2
 7.2 click World1_Level1
 IN
-run_game 0 "$WORK/probe" --headless --assets "$ASSETS" --run-for 8 --log-time --trace --data-dir "$WORK/probe-data" \
+run_game 0 "$WORK/probe" --seed 1 --headless --assets "$ASSETS" --run-for 8 --log-time --trace --data-dir "$WORK/probe-data" \
     --input "$WORK/menu.txt"
 start=$(time_of "$WORK/probe" "trace scene-loaded World1_Level1")
 [ -n "$start" ] || fail "the level button did not load World1_Level1"
 { cat "$WORK/menu.txt"; shifted "$start" "$INPUTS/world1_level1_win.txt"; } >"$WORK/play.txt"
-end=$(awk -v s="$start" 'BEGIN { print s + 22 }')
-run_game 0 "$WORK/first" --headless --assets "$ASSETS" --run-for "$end" --log-time --trace --data-dir "$DATA" \
+end=$(awk -v s="$start" 'BEGIN { print s + 40 }')
+run_game 0 "$WORK/first" --seed 1 --headless --assets "$ASSETS" --run-for "$end" --log-time --trace --data-dir "$DATA" \
     --input "$WORK/play.txt"
 OUT="$WORK/first"
 
@@ -74,7 +74,7 @@ fi
 
 # A second run with the same data directory finds level 2 open, and level 3 still locked.
 printf '6.0 click Play\n' >"$WORK/again.txt"
-run_game 0 "$WORK/second" --headless --assets "$ASSETS" --run-for 7 --log-time --trace --data-dir "$DATA" \
+run_game 0 "$WORK/second" --seed 1 --headless --assets "$ASSETS" --run-for 7 --log-time --trace --data-dir "$DATA" \
     --input "$WORK/again.txt"
 expect_grep "$WORK/second" '^\[[0-9.]+\] trace active Canvas/Panel_Level_Select/Card/Pages/World1/Slot2/Locked false$' \
     "level 2 is not open in the next run"

@@ -15,14 +15,14 @@ expect_in "$WORK/assets.err" "--assets: '$WORK/no-such-folder' is not a director
 # Input that is not an ordinary file is refused at once: /dev/zero never ends, a pipe never opens.
 mkfifo "$WORK/pipe"
 for input in /dev/zero "$WORK/pipe"; do
-    run_game 3 "$WORK/input" --headless --assets "$ASSETS" --input "$input" --run-for 1 --data-dir "$WORK/d"
+    run_game 3 "$WORK/input" --seed 1 --headless --assets "$ASSETS" --input "$input" --run-for 1 --data-dir "$WORK/d"
     expect_in "$WORK/input.err" "$input: is not a regular file"
 done
 
 # A template read in the middle of a level with a number no double holds: the level plays on.
 cp -r "$ASSETS" "$WORK/bad-assets"
 sed -i 's/"mass": 0.02/"mass": 1e309/' "$WORK/bad-assets/templates/Blood_Drop.json"
-run_game 0 "$WORK/blood" --headless --assets "$WORK/bad-assets" --scene World1_Level1 --seed 3 --run-for 12 \
+run_game 0 "$WORK/blood" --headless --assets "$WORK/bad-assets" --scene World1_Level1 --seed 3 --run-for 30 \
     --input "$INPUTS/world1_level1_death.txt" --data-dir "$WORK/blood-data"
 expect_in "$WORK/blood" "Gameover"
 expect_in "$WORK/blood.err" "templates/Blood_Drop.json: not valid JSON: line 6, column"

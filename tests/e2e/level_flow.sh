@@ -11,13 +11,13 @@ time_of() {
 later() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 # Pausing for a second holds the sliding crate: the win comes about a second later than unpaused.
-run_game 0 "$WORK/plain" --headless --assets "$ASSETS" --scene FlowTest --run-for 7 --log-time --trace \
+run_game 0 "$WORK/plain" --seed 1 --headless --assets "$ASSETS" --scene FlowTest --run-for 7 --log-time --trace \
     --data-dir "$WORK/plain-data"
 cat >"$WORK/pause.txt" <<'IN'
 1.0 click Btn_Pause
 2.0 click Btn_Resume
 IN
-run_game 0 "$WORK/pause" --headless --assets "$ASSETS" --scene FlowTest --run-for 8 --log-time --trace \
+run_game 0 "$WORK/pause" --seed 1 --headless --assets "$ASSETS" --scene FlowTest --run-for 8 --log-time --trace \
     --input "$WORK/pause.txt" --data-dir "$WORK/pause-data"
 expect_line "$WORK/plain" "[0.000] trace scene-loaded FlowTest"
 plain=$(time_of "$WORK/plain" Victory)
@@ -43,7 +43,7 @@ cat >"$WORK/restart.txt" <<'IN'
 2.5 click Btn_Pause
 3.0 click Btn_Menu
 IN
-run_game 0 "$WORK/restart" --headless --assets "$ASSETS" --scene FlowTest --run-for 4 --trace \
+run_game 0 "$WORK/restart" --seed 1 --headless --assets "$ASSETS" --scene FlowTest --run-for 4 --trace \
     --input "$WORK/restart.txt" --data-dir "$WORK/restart-data"
 [ "$(grep -c '^trace scene-loaded FlowTest$' "$WORK/restart")" -eq 2 ] || fail "restart did not reload the level"
 expect_line "$WORK/restart" "trace scene-loaded Menu"
@@ -65,7 +65,7 @@ PY
 cat >"$WORK/next.txt" <<'IN'
 6.0 click Btn_Next
 IN
-run_game 0 "$WORK/next" --headless --assets "$WORK/assets" --scene World6_Level1 --run-for 13 --trace \
+run_game 0 "$WORK/next" --seed 1 --headless --assets "$WORK/assets" --scene World6_Level1 --run-for 13 --trace \
     --input "$WORK/next.txt" --data-dir "$WORK/next-data"
 expect_line "$WORK/next" "trace store World1HighestLevel 2"
 expect_line "$WORK/next" "trace scene-loaded World6_Level2"

@@ -22,9 +22,20 @@ expect_no_line() {
 }
 
 # run_game STATUS OUT ARGS...: runs headless with a fresh data directory unless one is given.
+# A run that plays frames must name its seed, so that a failure can be replayed exactly.
 run_game() {
     local want="$1" out="$2"
     shift 2
+    local plays=1 seeded=0 arg
+    for arg in "$@"; do
+        case "$arg" in
+        --help | --version | --check | --list-scenes) plays=0 ;;
+        --seed) seeded=1 ;;
+        esac
+    done
+    if [ "$plays" = 1 ] && [ "$seeded" = 0 ] && [ "$want" != 2 ]; then
+        fail "a run without --seed: $*"
+    fi
     local status=0
     "$BIN" "$@" >"$out" 2>"$out.err" || status=$?
     if [ "$status" != "$want" ]; then

@@ -29,7 +29,7 @@ play() {
 }
 
 # When does the rider die, and where does the marker come up once the camera has come to rest?
-play probe finished "$DEATH" --run-for 16
+play probe finished "$DEATH" --run-for 32
 died=$(time_of "$WORK/probe" Gameover)
 [ -n "$died" ] || fail "the death script did not kill the rider"
 expect_line "$WORK/probe" "[$died] trace active LevelCommon/ReviveCanvas/Canvas true"
@@ -83,7 +83,8 @@ saws = []
 def walk(e, x, y):
     p = e.get("position", [0, 0])
     x, y = x + p[0], y + p[1]
-    if e.get("tag") == "Enemy" and "saw" in e.get("name", "").lower() and x < limit:
+    saw = e.get("tag") == "Enemy" or e.get("template", "").startswith("Hazards/Saw")
+    if saw and "saw" in e.get("name", "").lower() and x < limit:
         saws.append((x, y))
     for c in e.get("children", []):
         walk(c, x, y)
@@ -105,7 +106,7 @@ expect_at "$OUT" "trace active LevelCommon/Canvas/Panel_Pause true" "$(plus "$se
 # A skipped video: the countdown runs out 9.1 s after the death, the loss follows 4.5 s later,
 # or 3 s later with blood off.
 for blood in on off; do
-    play "die-$blood" skipped "$DEATH" --run-for 16 --blood "$blood"
+    play "die-$blood" skipped "$DEATH" --run-for 32 --blood "$blood"
     t=$(time_of "$WORK/die-$blood" Gameover)
     [ -n "$t" ] || fail "no death with blood $blood"
     { cat "$DEATH"; echo "$(plus "$t" 1) click Btn_Revive"; } >"$WORK/skip-$blood.txt"

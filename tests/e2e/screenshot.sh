@@ -15,7 +15,7 @@ cat >"$WORK/input.txt" <<'IN'
 0.45 pointer-up 6.64 -3.89
 0.6 click Locked
 IN
-run_game 0 "$WORK/run" --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
+run_game 0 "$WORK/run" --seed 1 --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
     --screenshot "$WORK/shot.png" --screenshot-at 1 --data-dir "$WORK/data"
 expect_line "$WORK/run" "play clicked"
 expect_no_line "$WORK/run" "locked clicked"
@@ -35,20 +35,20 @@ probe "$WORK/shot.png" \
     fail "the headless picture is not what the scene draws"
 
 # The star slides 7 m a second: half a second later it has left the middle.
-run_game 0 "$WORK/later" --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 \
+run_game 0 "$WORK/later" --seed 1 --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 \
     --screenshot "$WORK/later.png" --screenshot-at 1.5 --data-dir "$WORK/data"
 probe "$WORK/later.png" "640 130 #9fd3e8" "892 130 !#9fd3e8" || fail "the animation does not move the star"
 
 # A headless run is the same on every machine, and so is its picture.
-run_game 0 "$WORK/again" --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
+run_game 0 "$WORK/again" --seed 1 --headless --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
     --screenshot "$WORK/again.png" --screenshot-at 1 --data-dir "$WORK/data"
 cmp -s "$WORK/shot.png" "$WORK/again.png" || fail "the same run gave another picture"
 
 # A screenshot that cannot be taken fails the run and says why.
-run_game 1 "$WORK/late" --headless --assets "$ASSETS" --scene RenderDemo --run-for 1 \
+run_game 1 "$WORK/late" --seed 1 --headless --assets "$ASSETS" --scene RenderDemo --run-for 1 \
     --screenshot "$WORK/late.png" --screenshot-at 3 --data-dir "$WORK/data"
 grep -q "the run ended before --screenshot-at 3" "$WORK/late.err" || fail "no word on a screenshot never taken"
-run_game 1 "$WORK/nowhere" --headless --assets "$ASSETS" --scene RenderDemo --run-for 1 \
+run_game 1 "$WORK/nowhere" --seed 1 --headless --assets "$ASSETS" --scene RenderDemo --run-for 1 \
     --screenshot "$WORK/no/such/dir/shot.png" --screenshot-at 0.5 --data-dir "$WORK/data"
 grep -q "cannot save the screenshot" "$WORK/nowhere.err" || fail "no word on a screenshot not saved"
 echo "screenshot: ok"

@@ -4,8 +4,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
         TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
     fi
+    # 77 tells ctest the test was skipped, not passed.
     echo "window: SKIPPED: no display and no xvfb-run to make one"
-    exit 0
+    exit 77
 fi
 source "$(dirname "$0")/lib.bash"
 # In the sanitizer build: the display's own libraries (D-Bus, the GL driver SDL loads and unloads)
@@ -19,7 +20,7 @@ cat >"$WORK/input.txt" <<'IN'
 0.3 click Play
 0.5 click Locked
 IN
-run_game 0 "$WORK/run" --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
+run_game 0 "$WORK/run" --seed 1 --assets "$ASSETS" --scene RenderDemo --run-for 2 --input "$WORK/input.txt" \
     --screenshot "$WORK/window.png" --screenshot-at 1 --data-dir "$WORK/data"
 if grep -q "running headless" "$WORK/run.err"; then cat "$WORK/run.err" >&2; fail "no window was opened"; fi
 expect_line "$WORK/run" "Demo started"

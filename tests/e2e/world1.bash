@@ -29,14 +29,15 @@ ride_from_menu() {
     printf '0.5 click Play\n1.0 click %s\n' "$name" >"$out.menu"
     # First find when the level starts, then ride it from there.
     run_game 0 "$probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$out.menu" --log-time \
-        --trace --ads-interstitial not-ready --data-dir "$probe.data"
+        --trace --ads-interstitial not-ready --data-dir "$probe.data" --seed 1
     local start
     start=$(awk -v want="trace scene-loaded $name" 'substr($0, index($0, "] ") + 2) == want {
         print substr($1, 2, length($1) - 2); exit }' "$probe")
     [ -n "$start" ] || fail "the level button $name did not load its level"
+    LEVEL_START="$start"
     { cat "$out.menu"; shifted "$start" "$script"; } >"$out.input"
     run_game 0 "$out" --headless --assets "$ASSETS" --scene Menu --input "$out.input" --log-time --trace \
-        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" "$@"
+        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" --seed 1 "$@"
 }
 
 # expect_grep FILE PATTERN WHAT: some line of FILE matches the extended regular expression.
@@ -51,4 +52,22 @@ expect_won() {
     expect_grep "$out" "^\[[0-9.]+\] trace store World1HighestLevel $next\$" "progress did not move to $next"
     expect_grep "$out" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Victory true$' "no victory panel"
     if grep -qE '^\[[0-9.]+\] Gameover$' "$out"; then fail "the rider died on level $2"; fi
+}
+
+# won_after FILE: seconds from the level's start (LEVEL_START, set by ride_from_menu) to the win.
+won_after() {
+    awk -v s="$LEVEL_START" 'substr($0, index($0, "] ") + 2) == "Victory" {
+        printf "%.1f", substr($1, 2, length($1) - 2) - s; exit }' "$1"
+}
+
+# expect_lost LEVEL OUT SCRIPT SECONDS: the level, started directly, is lost by SCRIPT: the rider
+# dies, the loss panel shows and no progress is stored.
+expect_lost() {
+    local level="$1" out="$2" script="$3" seconds="$4"
+    require_level "World1_Level$level"
+    run_game 0 "$out" --headless --assets "$ASSETS" --scene "World1_Level$level" --run-for "$seconds" --log-time \
+        --trace --input "$script" --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$out.data" --seed 1
+    expect_grep "$out" '^\[[0-9.]+\] Gameover$' "the rider did not die on level $level"
+    expect_grep "$out" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "no loss panel on level $level"
+    if grep -qE '^\[[0-9.]+\] (Victory|trace store World1HighestLevel)' "$out"; then fail "level $level was lost but counted"; fi
 }

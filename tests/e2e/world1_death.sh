@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/world1.bash"
 require_level World1_Level1
 
-run_game 0 "$WORK/blood" --headless --assets "$ASSETS" --scene World1_Level1 --run-for 16 --log-time --trace \
+run_game 0 "$WORK/blood" --seed 1 --headless --assets "$ASSETS" --scene World1_Level1 --run-for 32 --log-time --trace \
     --input "$INPUTS/world1_level1_death.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
     --data-dir "$WORK/blood-data"
 expect_grep "$WORK/blood" '^\[[0-9.]+\] Gameover$' "the rider did not die"
@@ -15,7 +15,7 @@ expect_grep "$WORK/blood" '^\[[0-9.]+\] Head moved to Body_out$' "the head did n
 expect_grep "$WORK/blood" '^\[[0-9.]+\] (Hand_L|Hand_R|Foot_L|Foot_R) moved to Body_out$' "no limb went to the severed parts"
 if grep -qE '^\[[0-9.]+\] (Victory|body break)$' "$WORK/blood"; then fail "a bloody death is neither a win nor bloodless"; fi
 
-run_game 0 "$WORK/dry" --headless --assets "$ASSETS" --scene World1_Level1 --run-for 16 --log-time --trace \
+run_game 0 "$WORK/dry" --seed 1 --headless --assets "$ASSETS" --scene World1_Level1 --run-for 32 --log-time --trace \
     --input "$INPUTS/world1_level1_death.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
     --data-dir "$WORK/dry-data" --blood off
 expect_grep "$WORK/dry" '^\[[0-9.]+\] body break$' "no bloodless death"

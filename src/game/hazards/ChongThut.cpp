@@ -1,8 +1,8 @@
 #include "game/hazards/ChongThut.h"
 
 #include "game/audio/SoundManager.h"
-#include "platform/core/Log.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Log.h"
 
 namespace tr {
 

@@ -2,19 +2,21 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "game/hazards/HazardLists.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
-#include "platform/anim/Animator.h"
 
 namespace tr {
 
 namespace {
-constexpr int kRiderLayer = 8;
 
-bool riderPart(const Collider& other) { return other.entity() && other.entity()->layer() == kRiderLayer; }
+bool riderPart(const Collider& other) {
+    return other.entity() && other.entity()->layer() == layer::RiderParts;
+}
 } // namespace
 
 void Delay_Trigger::describe(TypeBuilder<Delay_Trigger>& t) {

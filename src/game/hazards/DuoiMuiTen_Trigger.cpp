@@ -1,5 +1,6 @@
 #include "game/hazards/DuoiMuiTen_Trigger.h"
 
+#include "game/Layers.h"
 #include "game/audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,11 +11,6 @@
 #include "platform/render/Sprite.h"
 
 namespace tr {
-
-namespace {
-constexpr int kRiderLayer = 8;
-constexpr int kGroundLayer = 9;
-} // namespace
 
 void DuoiMuiTen_Trigger::describe(TypeBuilder<DuoiMuiTen_Trigger>& t) {
     t.field("myParent", &DuoiMuiTen_Trigger::myParent).field("objBlood", &DuoiMuiTen_Trigger::objBlood);
@@ -42,9 +38,9 @@ void DuoiMuiTen_Trigger::onTriggerEnter(Collider& other) {
     if (isHit) return;
     Entity* hit = other.entity();
     if (!hit) return;
-    if (hit->layer() == kRiderLayer)
+    if (hit->layer() == layer::RiderParts)
         stickInto(hit);
-    else if (hit->layer() == kGroundLayer)
+    else if (hit->layer() == layer::Ground)
         stopOnGround();
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "game/hazards/HazardLists.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Body.h"
@@ -36,11 +37,11 @@ void MuiTen_Controller::onStart() {
 }
 
 void MuiTen_Controller::onTriggerEnter(Collider& other) {
-    if (other.entity() && other.entity()->layer() == 8) isPush_Enable = true;
+    if (other.entity() && other.entity()->layer() == layer::RiderParts) isPush_Enable = true;
 }
 
 void MuiTen_Controller::onTriggerExit(Collider& other) {
-    if (other.entity() && other.entity()->layer() == 8) isPush_Enable = false;
+    if (other.entity() && other.entity()->layer() == layer::RiderParts) isPush_Enable = false;
 }
 
 void MuiTen_Controller::onFrame() { OnUpdate_Push_Player(); }

@@ -2,11 +2,11 @@
 
 #include "game/camera/ShakeCamera.h"
 #include "game/hazards/HazardLists.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/HingeJoint.h"
-#include "platform/anim/Animator.h"
 #include "platform/render/Sprite.h"
 
 namespace tr {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Layers.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
 #include "platform/data/Registry.h"
@@ -26,7 +27,7 @@ public:
     bool isTouch_one_time = false;
     bool isTouched = false;
     std::string strTag_Collider;
-    int Layer_Collider = 8;
+    int Layer_Collider = layer::RiderParts;
     std::vector<Ref<Entity>> Obj_hide;
     std::vector<Ref<Entity>> Obj_show;
     std::vector<Ref<Sprite>> Spr_Hide;

@@ -1,5 +1,6 @@
 #include "game/hazards/Multi_Trigger_flipflop.h"
 
+#include "game/Layers.h"
 #include "game/hazards/HazardLists.h"
 #include "platform/physics/Collider.h"
 
@@ -16,13 +17,13 @@ void Multi_Trigger_flipflop::describe(TypeBuilder<Multi_Trigger_flipflop>& t) {
 }
 
 void Multi_Trigger_flipflop::onTriggerEnter(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != 8) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     Go(true);
     ++TriggerCount;
 }
 
 void Multi_Trigger_flipflop::onTriggerExit(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != 8) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     --TriggerCount;
     if (TriggerCount <= 0) Go(false);
 }

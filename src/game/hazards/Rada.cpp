@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/common.hpp>
 
+#include "game/Layers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -24,13 +25,13 @@ void Rada::onStart() {
 }
 
 void Rada::onTriggerEnter(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != 8) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     isGo_TargetEnable = true;
     ++targetCount;
 }
 
 void Rada::onTriggerExit(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != 8) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     --targetCount;
     if (targetCount <= 0) isGo_TargetEnable = false;
 }

@@ -50,7 +50,8 @@ void Rotate_Around::Rotate() {
     if (isRot_From_To_Enable) return;
     Rotate_Vec = {0.f, 0.f, RotateSpeed * deltaTime()};
     Entity* e = entity();
-    e->setLocalRotation(e->localRotation() * zRotation(Rotate_Vec.z));
+    // Normalised, so that a spin kept up for minutes does not drift off a unit rotation.
+    e->setLocalRotation(glm::normalize(e->localRotation() * zRotation(Rotate_Vec.z)));
 }
 
 void Rotate_Around::Rotate_From_To() {

@@ -1,5 +1,6 @@
 #include "game/hazards/Switch_ChongThut_Trigger.h"
 
+#include "game/Layers.h"
 #include "game/hazards/ChongThut.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -17,7 +18,7 @@ void Switch_ChongThut_Trigger::describe(TypeBuilder<Switch_ChongThut_Trigger>& t
 }
 
 void Switch_ChongThut_Trigger::onTriggerEnter(Collider& other) {
-    if (!other.entity() || other.entity()->layer() != 8) return;
+    if (!other.entity() || other.entity()->layer() != layer::RiderParts) return;
     Entity* parent = entity()->parent();
     ChongThut* spikes = parent ? parent->get<ChongThut>() : nullptr;
     if (!spikes) {

@@ -1,5 +1,6 @@
 #include "game/hazards/ThanhSup_Trigger.h"
 
+#include "game/Layers.h"
 #include "game/hazards/HazardLists.h"
 #include "platform/physics/Collider.h"
 
@@ -16,7 +17,7 @@ void ThanhSup_Trigger::describe(TypeBuilder<ThanhSup_Trigger>& t) {
 }
 
 void ThanhSup_Trigger::onTriggerEnter(Collider& other) {
-    if (other.entity() && other.entity()->layer() == 8) Go();
+    if (other.entity() && other.entity()->layer() == layer::RiderParts) Go();
 }
 
 void ThanhSup_Trigger::Go() {

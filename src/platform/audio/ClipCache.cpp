@@ -1,6 +1,7 @@
 #include "platform/audio/ClipCache.h"
 
 #include "platform/audio/ClipSynth.h"
+#include "platform/core/FileRead.h"
 
 #include <unistd.h>
 
@@ -83,20 +84,24 @@ std::optional<std::vector<float>> ClipCache::load(const std::string& clip, std::
                                                   std::size_t frames) const {
     if (dir_.empty()) return std::nullopt;
     const fs::path file = fileFor(clip, key);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt; // not made yet: the normal case on a first start
     auto bad = [&](const char* why) {
         warn("sound cache: " + file.string() + " " + why + "; the clip is made again");
         return std::nullopt;
     };
+    // Read through the common reader: a pipe or a device put in the cache must not hang start-up.
+    std::string bytes;
+    const FileReadResult r = readWholeFile(file, sizeof(Header) + frames * sizeof(float), bytes);
+    if (r.status == FileReadStatus::Missing) return std::nullopt; // not made yet: the normal case on a first start
+    if (r.status == FileReadStatus::TooLarge) return bad("has data after the clip");
+    if (!r.ok()) return bad(r.problem.c_str());
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return bad("is cut short");
+    if (bytes.size() < sizeof h) return bad("is cut short");
+    std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != key) return bad("is not a stored clip");
     if (h.frames != frames) return bad("holds a clip of another length");
+    if (bytes.size() != sizeof h + frames * sizeof(float)) return bad("is cut short");
     std::vector<float> samples(frames);
-    if (!in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(frames * sizeof(float))))
-        return bad("is cut short");
-    if (in.peek() != std::char_traits<char>::eof()) return bad("has data after the clip");
+    if (frames) std::memcpy(samples.data(), bytes.data() + sizeof h, frames * sizeof(float));
     if (checksum(samples) != h.checksum) return bad("is damaged");
     return samples;
 }

@@ -1,4 +1,5 @@
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/FileRead.h"
 
 #include "platform/audio/RecipeParser.h"
 #include "platform/core/Log.h"
@@ -36,16 +37,14 @@ std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& 
     for (const auto& file : files) {
         const std::string fileName = file.string();
         const std::string name = file.stem().string();
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            errors.push_back(SynthError{fileName, "/", "cannot read the file"});
+        std::string text;
+        if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok()) {
+            errors.push_back(SynthError{fileName, "/", r.problem});
             continue;
         }
         SynthResult<ClipRecipe> parsed;
         try {
-            parsed = RecipeParser::parse(text.str(), fileName, name);
+            parsed = RecipeParser::parse(text, fileName, name);
         } catch (const std::exception& e) {
             errors.push_back(
                 SynthError{fileName, "/", std::string("could not read the recipe: ") + e.what()});
@@ -57,7 +56,7 @@ std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& 
         }
         auto recipe = std::make_shared<const ClipRecipe>(std::move(*parsed.value));
         const std::size_t frames = synth.frameCount(*recipe);
-        const std::uint64_t key = ClipCache::key(text.str(), synth.sampleRate());
+        const std::uint64_t key = ClipCache::key(text, synth.sampleRate());
         std::weak_ptr<Shared> shared = shared_;
         AudioClip::Maker make = [shared, recipe, synth, fileName, key, frames]() -> std::vector<float> {
             auto s = shared.lock();

@@ -9,7 +9,14 @@
 
 namespace tr {
 
+namespace {
+unsigned long g_failures = 0;
+}
+
+unsigned long verifyFailures() { return g_failures; }
+
 bool verifyFailed(const char* condition, const char* file, int line) {
+    ++g_failures;
     std::string where = std::string(file) + ":" + std::to_string(line);
 #if !defined(NDEBUG) || defined(TRAPRIDE_CHECKED)
     std::fprintf(stderr, "trapride: engine check failed at %s: %s\n", where.c_str(), condition);

@@ -11,6 +11,8 @@ namespace tr {
 
 /// Reports a failed check. Stops the program in checked builds; returns false otherwise.
 bool verifyFailed(const char* condition, const char* file, int line);
+/// How many checks have failed in this process, every time counted (the log has each place once).
+unsigned long verifyFailures();
 
 } // namespace tr
 

@@ -30,7 +30,9 @@ public:
 
     // Physics events, delivered after the step that produced them.
     virtual void onContactEnter(const Collision&) {}
-    virtual void onContactStay(const Collision&) {}
+    /// Every step while touching. A behaviour that does not override this is never asked again
+    /// (the engine then skips working out the contact for it); an override should not call it.
+    virtual void onContactStay(const Collision&) { hearsStays_ = false; }
     virtual void onContactExit(const Collision&) {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
@@ -46,6 +48,8 @@ public:
     Lifecycle::State lifeState() const { return state_; }
     /// Its start has run (it may be disabled since).
     bool started() const { return state_ == Lifecycle::State::Running || state_ == Lifecycle::State::Disabled; }
+    /// False once the engine found that this behaviour ignores contact stays.
+    bool hearsContactStays() const { return hearsStays_; }
 
     /// Runs `r` as a routine owned by this behaviour, up to its first wait.
     RoutineId startRoutine(Routine r);
@@ -62,6 +66,7 @@ private:
     void enabledChanged() override;
     Lifecycle::State state_ = Lifecycle::State::Attached;
     bool queued_ = false;
+    bool hearsStays_ = true;
     std::size_t order_ = 0;
 };
 

@@ -269,6 +269,26 @@ void Engine::flushDestroyed() {
 
 // The frame --------------------------------------------------------------------------------------
 
+void Engine::noteMoved(Entity* e) {
+    if (e->movedEpoch_ == movedEpoch_) return;
+    e->movedEpoch_ = movedEpoch_;
+    // A scene without physics never asks: beyond this many the list only says "anything".
+    constexpr std::size_t kMaxMoved = 4096;
+    if (moved_.size() < kMaxMoved)
+        moved_.emplace_back(e);
+    else
+        movedOverflow_ = true;
+}
+
+bool Engine::takeMoved(std::vector<Ref<Entity>>& out) {
+    out.clear();
+    out.swap(moved_);
+    const bool complete = !movedOverflow_;
+    movedOverflow_ = false;
+    ++movedEpoch_;
+    return complete;
+}
+
 void Engine::physicsStage(float scaledDelta) {
     accumulator_ = std::min(accumulator_ + scaledDelta, time_.maxFrameTime);
     const float step = time_.fixedDeltaTime;

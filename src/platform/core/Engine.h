@@ -31,7 +31,9 @@ public:
     virtual void sceneLoaded(Scene&) {}
 };
 
-/// A scene load in the background whose switch-over waits until released.
+/// A scene change spread over frames, as a loading screen wants it: the progress moves on a step
+/// each frame (on the main thread; the scene itself is built in one go at the switch), and the
+/// switch waits at 0.9 until allowSceneActivation is set.
 class AsyncLoad {
 public:
     float progress() const { return progress_; }
@@ -123,6 +125,15 @@ public:
     void requestDestroy(Component* c);
     std::uint64_t nextSerial() { return ++serial_; }
     std::uint64_t nextMoveStamp() { return ++moveStamp_; }
+    /// An entity was moved by code. Physics asks which ones since its last step, so that it
+    /// pushes only those into their bodies instead of checking every body and collider.
+    void noteMoved(Entity* e);
+    /// Hands over the entities moved since the last call (each once; some may be gone). False
+    /// when too many moved to keep the list: then anything may have moved.
+    bool takeMoved(std::vector<Ref<Entity>>& out);
+    /// Counts changes of parent: what hangs below an entity changed.
+    void noteReparented() { ++treeVersion_; }
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     void physicsStage(float scaledDelta);
@@ -155,6 +166,10 @@ private:
     std::string fatal_;
     std::uint64_t serial_ = 0;
     std::uint64_t moveStamp_ = 0;
+    std::vector<Ref<Entity>> moved_;
+    std::uint64_t movedEpoch_ = 1;
+    bool movedOverflow_ = false;
+    std::uint64_t treeVersion_ = 0;
     Engine* previous_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -133,7 +134,9 @@ Entity* Entity::root() {
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
-    if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(this))) return;
+    if (parent == parent_) return;
+    // A tree cannot hang from itself: asking for it is a mistake in the calling code.
+    if (!TR_VERIFY(parent != this && !(parent && parent->isDescendantOf(this)))) return;
     if (parent && parent->scene_ != scene_) {
         Log::get().warn("cannot move " + path() + " under an entity of another scene");
         return;
@@ -164,13 +167,21 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         setRotation(wr);
         setPosition(wp);
     }
+    if (Engine* e = engine()) e->noteReparented();
     touchMoved();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     refreshActive(parentActive, true);
     if (activeInHierarchy_ && engine()) engine()->lifecycle().create(this);
 }
 
-void Entity::touchMoved() { moveStamp_ = engine() ? engine()->nextMoveStamp() : moveStamp_ + 1; }
+void Entity::touchMoved() {
+    if (Engine* e = engine()) {
+        moveStamp_ = e->nextMoveStamp();
+        e->noteMoved(this);
+    } else {
+        ++moveStamp_;
+    }
+}
 
 void Entity::setLocalPosition(glm::vec3 p) {
     localPos_ = p;
@@ -231,7 +242,9 @@ glm::vec3 Entity::transformPoint(glm::vec3 local) const {
 
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    // Local rotations are kept normalised: the conjugate is the inverse.
     p = glm::inverse(localRot_) * (p - localPos_);
+    if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
 }
@@ -268,7 +281,8 @@ Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) 
 }
 
 void Entity::removeComponent(Component* c) {
-    if (!c || c->entity_ != this) return;
+    if (!c) return;
+    if (!TR_VERIFY(c->entity_ == this)) return;
     if (engine()) engine()->requestDestroy(c);
 }
 

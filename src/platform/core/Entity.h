@@ -167,6 +167,7 @@ private:
     glm::quat localRot_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     std::uint64_t moveStamp_ = 0;
+    std::uint64_t movedEpoch_ = 0; ///< the engine's list of moved entities holds this one
     std::uint64_t serial_ = 0;
 };
 

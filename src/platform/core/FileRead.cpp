@@ -28,7 +28,8 @@ FileReadResult readWholeFile(const std::filesystem::path& path, std::size_t maxB
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOENT) return failure(FileReadStatus::Missing, "does not exist");
+        // ENOTDIR: a folder on the way is a file, so this file cannot exist either.
+        if (err == ENOENT || err == ENOTDIR) return failure(FileReadStatus::Missing, "does not exist");
         return failure(FileReadStatus::Unreadable, std::string("cannot be read: ") + std::strerror(err));
     }
     struct Closer {

@@ -1,7 +1,9 @@
 #pragma once
-// Builds entity trees from their JSON form, in two passes: first every entity and component with its
-// plain fields, then the references between them, then the components are attached (bodies before
-// the colliders and joints that need them).
+// Builds entity trees from their JSON form in three steps: every entity and component with its plain
+// fields (a template placed inside resolves its own references at once, before overrides rename
+// anything); then the references between them, by path; then the components are attached in
+// reading order, an entity's before its children's, so that colliders and joints find the bodies of
+// their ancestors. Last come the rules across fields that each type declares.
 #include <string>
 #include <vector>
 

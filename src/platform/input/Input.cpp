@@ -1,21 +1,30 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tr {
 
 namespace {
 constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "Space", "Z", "C", "Escape", "F3", "F11"};
 }
 
-bool keyFromName(std::string_view name, Key& out) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i)
-        if (name == kNames[i]) {
-            out = static_cast<Key>(i);
-            return true;
-        }
-    return false;
+std::string_view toString(Key key) {
+    const auto i = static_cast<std::size_t>(key);
+    return i < static_cast<std::size_t>(Key::Count) ? kNames[i] : "?";
 }
 
-const char* keyName(Key k) { return kNames[static_cast<std::size_t>(k)]; }
+std::optional<Key> parseKey(std::string_view name) {
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Key::Count); ++i) {
+        const std::string_view known = kNames[i];
+        if (known.size() == name.size() && std::equal(known.begin(), known.end(), name.begin(), same))
+            return static_cast<Key>(i);
+    }
+    return std::nullopt;
+}
 
 void Input::beginFrame() {
     pressed_.fill(false);
@@ -31,13 +40,13 @@ void Input::keyEvent(Key k, bool down) {
     held_[i] = down;
 }
 
-void Input::pointerEvent(int phase, glm::vec2 world, glm::vec2 screen) {
+void Input::pointerEvent(PointerPhase phase, glm::vec2 world, glm::vec2 screen) {
     pointerWorld_ = world;
     pointerScreen_ = screen;
-    if (phase == 0) {
+    if (phase == PointerPhase::Down) {
         pointerPressed_ = !pointerHeld_;
         pointerHeld_ = true;
-    } else if (phase == 2) {
+    } else if (phase == PointerPhase::Up) {
         pointerReleased_ = pointerHeld_;
         pointerHeld_ = false;
     }

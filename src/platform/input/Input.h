@@ -3,6 +3,7 @@
 // stage from the window, the touch screen or a scripted input file.
 #include <array>
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,9 +12,16 @@ namespace tr {
 
 enum class Key { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, Count };
 
-/// "Left" -> Key::Left; false for an unknown name.
-bool keyFromName(std::string_view name, Key& out);
-const char* keyName(Key k);
+/// The spelling in input scripts and messages: "Left", "Escape", "F11".
+std::string_view toString(Key key);
+/// Matched without regard to case ("space" is Space); nullopt for an unknown name.
+std::optional<Key> parseKey(std::string_view name);
+
+/// What a pointer (mouse or finger) does.
+enum class PointerPhase { Down, Move, Up };
+
+/// What a script does to an interface button: a press, a release, or both at once.
+enum class ButtonAction { Down, Up, Click };
 
 class Input {
 public:
@@ -26,7 +34,7 @@ public:
     bool keyUp(Key k) const { return released_[idx(k)]; }
 
     // Pointer in world coordinates (converted through the main camera by whoever feeds it).
-    void pointerEvent(int phase, glm::vec2 world, glm::vec2 screen); // 0 down, 1 move, 2 up
+    void pointerEvent(PointerPhase phase, glm::vec2 world, glm::vec2 screen);
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerDown() const { return pointerPressed_; }
     bool pointerUp() const { return pointerReleased_; }

@@ -21,19 +21,6 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputKey, std::string_view>, 10> keyNames{{
-    {InputKey::Left, "Left"},
-    {InputKey::Right, "Right"},
-    {InputKey::Up, "Up"},
-    {InputKey::Down, "Down"},
-    {InputKey::Space, "Space"},
-    {InputKey::Z, "Z"},
-    {InputKey::C, "C"},
-    {InputKey::Escape, "Escape"},
-    {InputKey::F3, "F3"},
-    {InputKey::F11, "F11"},
-}};
-
 constexpr std::array<std::pair<InputAction, std::string_view>, 8> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
@@ -90,7 +77,7 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     case InputAction::KeyUp: {
         const std::string_view keyWord = nextWord(rest);
         if (keyWord.empty()) return actionText + " needs a key (" + std::string(keyList) + ")";
-        const auto key = parseInputKey(keyWord);
+        const auto key = parseKey(keyWord);
         if (!key) return "unknown key " + quoted(keyWord) + " (expected " + std::string(keyList) + ")";
         event.key = *key;
         break;
@@ -129,28 +116,10 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
 
 } // namespace
 
-std::string_view toString(InputKey key) {
-    for (const auto& [k, name] : keyNames)
-        if (k == key) return name;
-    return "?";
-}
-
 std::string_view toString(InputAction action) {
     for (const auto& [a, name] : actionNames)
         if (a == action) return name;
     return "?";
-}
-
-std::optional<InputKey> parseInputKey(std::string_view name) {
-    for (const auto& [key, keyName] : keyNames) {
-        if (keyName.size() == name.size() &&
-            std::equal(keyName.begin(), keyName.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) ==
-                       std::tolower(static_cast<unsigned char>(b));
-            }))
-            return key;
-    }
-    return std::nullopt;
 }
 
 InputScriptResult InputScript::parse(std::string_view text, const std::string& fileName) {

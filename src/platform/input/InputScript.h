@@ -10,23 +10,19 @@
 #include <string_view>
 #include <vector>
 
-namespace tr {
+#include "platform/input/Input.h"
 
-enum class InputKey { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11 };
+namespace tr {
 
 enum class InputAction { KeyDown, KeyUp, Click, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp };
 
-/// The spelling used in scripts: "Left", "Escape", "F11".
-std::string_view toString(InputKey key);
 /// The spelling used in scripts: "key-down", "pointer-move".
 std::string_view toString(InputAction action);
-/// Key names are matched without regard to case ("space" is Space).
-std::optional<InputKey> parseInputKey(std::string_view name);
 
 struct InputEvent {
     double time = 0; ///< unscaled seconds since launch, >= 0
     InputAction action = InputAction::KeyDown;
-    InputKey key = InputKey::Left; ///< key-down, key-up
+    Key key = Key::Left;          ///< key-down, key-up
     std::string name;              ///< click, button-down, button-up: entity name or path
     float x = 0;                   ///< pointer-*: world metres
     float y = 0;                   ///< pointer-*: world metres

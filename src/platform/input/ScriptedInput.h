@@ -14,11 +14,11 @@ public:
     explicit ScriptedInput(const InputScript& script) : player_(script) {}
     void input(Engine& engine) override;
 
-    /// Interface buttons: phase 0 press, 1 release, 2 click (press and release). Returns false
+    /// Interface buttons: a press, a release or a click (both). Returns false
     /// when no button of that name or path exists. Set by the interface module.
-    static inline std::function<bool(Engine&, const std::string& name, int phase)> buttonRouter;
+    static inline std::function<bool(Engine&, const std::string& name, ButtonAction action)> buttonRouter;
     /// Pointer presses go to interface buttons first, then to colliders. Set by the interface module.
-    static inline std::function<void(Engine&, int phase, float x, float y)> pointerRouter;
+    static inline std::function<void(Engine&, PointerPhase phase, float x, float y)> pointerRouter;
 
 private:
     InputScriptPlayer player_;

@@ -28,9 +28,10 @@ b2BodyType box2dType(BodyType t) {
     }
 }
 
+// Within 1e-5 m and about 1e-5 radians (the chord between the two rotations' unit vectors).
 bool samePose(const b2Transform& a, const b2Transform& b) {
-    return (a.p - b.p).LengthSquared() < 1e-10f &&
-           std::abs(phys::wrapPi(a.q.GetAngle() - b.q.GetAngle())) < 1e-5f;
+    const float dc = a.q.c - b.q.c, ds = a.q.s - b.q.s;
+    return (a.p - b.p).LengthSquared() < 1e-10f && dc * dc + ds * ds < 1e-10f;
 }
 
 bool refuse(const Body& b, bool ok, const char* what) {
@@ -137,6 +138,7 @@ void Body::onLiveChanged(bool live) {
     } else {
         body_->SetEnabled(false);
     }
+    world_->bodiesChanged();
     world_->changed();
 }
 
@@ -172,6 +174,7 @@ void Body::readPoseBasis() {
     Entity* e = entity();
     glm::quat q = e->rotation();
     tilt_ = zRotation(-zAngleOf(q)) * q;
+    tilted_ = std::abs(tilt_.x) + std::abs(tilt_.y) + std::abs(tilt_.z) > 1e-6f;
     z_ = e->position().z;
     int depth = 0;
     bool under = false;
@@ -180,6 +183,7 @@ void Body::readPoseBasis() {
         if (!under && p->get<Body>()) under = true;
     }
     if (depth != depth_ && world_) world_->depthChanged();
+    if (under != underBody_ && world_) world_->bodiesChanged();
     depth_ = depth;
     underBody_ = under;
 }
@@ -191,7 +195,7 @@ void Body::syncIn(float dt) {
     bool moved = stamp != stamp_;
     // A kinematic or static body below a moving body follows it, though physics moves no stamp.
     if (!moved && underBody_ && type_ != BodyType::Dynamic)
-        moved = !samePose(phys::entityFrame(*e), body_->GetTransform());
+        moved = !samePose(phys::entityFrameToCompare(*e), body_->GetTransform());
     if (!moved) return;
     stamp_ = stamp;
     b2Transform f = phys::entityFrame(*e);
@@ -241,7 +245,8 @@ void Body::syncOut() {
     }
     curPos_ = p;
     curAngle_ = a;
-    entity()->setWorldPoseQuiet({p.x, p.y, z_}, zRotation(a * kRadToDeg) * tilt_);
+    const glm::quat turn = phys::zRotationOf(body_->GetTransform().q);
+    entity()->setWorldPoseQuiet({p.x, p.y, z_}, tilted_ ? turn * tilt_ : turn);
 }
 
 void Body::freeze(const char* why) {
@@ -307,6 +312,7 @@ void Body::setType(BodyType type) {
         body_->SetAngularVelocity(0.f);
     }
     massChanged();
+    world_->bodiesChanged();
     world_->changed();
 }
 

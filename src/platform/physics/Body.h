@@ -120,8 +120,17 @@ public:
     int depth() const { return depth_; }
     /// Before the step: pushes a move by code into the body.
     void syncIn(float dt);
+    /// A kinematic or static body under a moving body: it follows its parents every step, moved
+    /// by code or not.
+    bool followsParent() const { return underBody_ && type_ != BodyType::Dynamic; }
     /// After the step: writes the body's pose back to the entity without counting as a move.
     void syncOut();
+    /// Whether syncOut() has anything to do: a body asleep since its last write-back has not.
+    bool needsSyncOut() const {
+        return body_ && !frozen_ &&
+               (carrying_ || (type_ != BodyType::Static && body_->IsAwake() && body_->IsEnabled()) ||
+                prevPos_.x != curPos_.x || prevPos_.y != curPos_.y || prevAngle_ != curAngle_);
+    }
     /// The colliders changed: rescales densities to keep the mass.
     void massChanged();
     /// The world is going away first (an entity kept across scenes).
@@ -160,6 +169,7 @@ private:
     bool underBody_ = false;             ///< an ancestor has a Body: a non-dynamic body follows it
     float z_ = 0.f;                      ///< world z kept through write-backs
     glm::quat tilt_{1.f, 0.f, 0.f, 0.f}; ///< rotation about x and y kept through write-backs
+    bool tilted_ = false;                ///< tilt_ is more than no rotation
     b2Vec2 prevPos_{0.f, 0.f}, curPos_{0.f, 0.f};
     float prevAngle_ = 0.f, curAngle_ = 0.f;
     bool carrying_ = false; ///< a kinematic body moved by code: its own velocity comes back after the step

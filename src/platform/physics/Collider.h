@@ -33,6 +33,8 @@ struct ColliderShapes {
 
 class Collider : public Component {
 public:
+    /// The world this collider is in (none before it is attached, or after its world went).
+    PhysicsWorld* world() const { return world_; }
     ~Collider() override;
 
     /// A trigger reports what enters and leaves it and stops nothing.

@@ -1,5 +1,7 @@
 #include "platform/physics/ContactEvents.h"
 
+#include <algorithm>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
@@ -245,6 +247,12 @@ void ContactEvents::send(std::size_t i, Kind kind) {
     const bool trigger = touches_[i].trigger;
     listeners(a, scratchA_);
     listeners(b, scratchB_);
+    if (kind == Kind::Stay) {
+        // Most behaviours ignore stays: working out the contact point for them would be wasted.
+        auto deaf = [](Behaviour* x) { return !x->hearsContactStays(); };
+        scratchA_.erase(std::remove_if(scratchA_.begin(), scratchA_.end(), deaf), scratchA_.end());
+        scratchB_.erase(std::remove_if(scratchB_.begin(), scratchB_.end(), deaf), scratchB_.end());
+    }
     if (scratchA_.empty() && scratchB_.empty()) return;
     glm::vec2 point = touches_[i].point, normal = touches_[i].normal, relative = touches_[i].relative;
     if (kind == Kind::Stay && touches_[i].contact)

@@ -57,6 +57,10 @@ public:
     // For the physics module -----------------------------------------------------------------------
     /// Before the step: makes the Box2D joint when wanted and both bodies exist.
     void syncIn();
+    /// Whether syncIn() may have anything to do (the Box2D joint is not made yet).
+    bool waiting() const { return !joint_ && !broken_; }
+    /// Whether checkBreak() may have anything to do.
+    bool breakable() const { return joint_ && breakForce_ < INFINITY; }
     /// After the step: breaks the joint when the reaction force is over the break force.
     void checkBreak();
     /// Box2D destroyed the joint with one of its bodies.

@@ -6,6 +6,7 @@
 #include <box2d/b2_math.h>
 #include <box2d/b2_world.h>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 
@@ -48,6 +49,37 @@ struct Affine2 {
 inline b2Transform entityFrame(const Entity& e) {
     glm::vec3 p = e.position();
     return b2Transform(b2Vec2(p.x, p.y), b2Rot(e.angle() * kDegToRad));
+}
+
+/// The rotation about z whose cosine and sine are those of `q` (Box2D keeps both for every
+/// body). Half-angle formulas, each in the range where it keeps its precision.
+inline glm::quat zRotationOf(const b2Rot& q) {
+    float w, z;
+    if (q.c >= 0.f) {
+        w = std::sqrt((1.f + q.c) * 0.5f);
+        z = q.s / (2.f * w);
+    } else {
+        z = std::copysign(std::sqrt((1.f - q.c) * 0.5f), q.s);
+        w = q.s / (2.f * z);
+    }
+    return glm::quat(w, 0.f, 0.f, z);
+}
+
+/// entityFrame() without going through the angle, for telling whether a body is where its
+/// entity is. Not for making poses: a half turn may come out as +pi where entityFrame() gives -pi.
+inline b2Transform entityFrameToCompare(const Entity& e) {
+    const glm::vec3 p = e.position();
+    const glm::vec3 x = e.rotation() * glm::vec3(1.f, 0.f, 0.f);
+    const float len = std::sqrt(x.x * x.x + x.y * x.y);
+    b2Transform f;
+    f.p.Set(p.x, p.y);
+    if (len < 1e-12f) {
+        f.q.SetIdentity();
+    } else {
+        f.q.c = x.x / len;
+        f.q.s = x.y / len;
+    }
+    return f;
 }
 
 /// Maps points in `e`'s local coordinates (scale, mirroring and all) into `frame`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_contact_manager.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_joint.h>
 
@@ -170,13 +171,23 @@ void PhysicsWorld::refilterLayers(int a, int b) {
 void PhysicsWorld::add(Body* b) {
     bodies_.push_back(b);
     sortBodies_ = true;
+    fullSync_ = true;
 }
 void PhysicsWorld::remove(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+    followers_.erase(std::remove(followers_.begin(), followers_.end(), b), followers_.end());
+    kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b),
+                           kinematicBodies_.end());
+    liveBodies_.erase(std::remove(liveBodies_.begin(), liveBodies_.end(), b), liveBodies_.end());
 }
-void PhysicsWorld::add(Collider* c) { colliders_.push_back(c); }
+void PhysicsWorld::add(Collider* c) {
+    colliders_.push_back(c);
+    fullSync_ = true;
+}
 void PhysicsWorld::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c),
+                          movedColliders_.end());
 }
 void PhysicsWorld::add(Joint* j) { joints_.push_back(j); }
 void PhysicsWorld::remove(Joint* j) {
@@ -209,6 +220,47 @@ std::vector<Collider*> PhysicsWorld::overlapCircle(glm::vec2 center, float radiu
     q.triggers = includeTriggers;
     world_->QueryAABB(&q, q.box);
     return std::move(q.out);
+}
+
+bool PhysicsWorld::anyOverlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask,
+                                    bool includeTriggers, const Entity* ignore) {
+    if (!phys::finite(center) || !phys::finite(radius) || radius < 0.f) return false;
+    // Straight on the broad phase rather than through QueryAABB: each proxy is one child of a
+    // fixture (one segment of a terrain chain), so only that segment is tested, once.
+    struct First {
+        const b2BroadPhase* broadPhase = nullptr;
+        b2CircleShape circle;
+        b2Transform xf;
+        b2AABB box;
+        std::uint32_t mask = kAllLayers;
+        bool triggers = true;
+        const Entity* ignore = nullptr;
+        bool found = false;
+        bool QueryCallback(int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* f = proxy->fixture;
+            if ((f->IsSensor() && !triggers) || !(mask & (1u << layerOf(f)))) return true;
+            if (!b2TestOverlap(box, proxy->aabb)) return true;
+            Collider* c = Collider::of(f);
+            if (!c || (ignore && c->entity() == ignore)) return true;
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), proxy->childIndex, xf,
+                               f->GetBody()->GetTransform()))
+                return true;
+            found = true;
+            return false; // enough: the query stops here
+        }
+    } q;
+    q.broadPhase = &world_->GetContactManager().m_broadPhase;
+    q.circle.m_p = toB2(center);
+    q.circle.m_radius = radius;
+    q.xf.SetIdentity();
+    q.box.lowerBound = toB2(center - glm::vec2(radius));
+    q.box.upperBound = toB2(center + glm::vec2(radius));
+    q.mask = layerMask;
+    q.triggers = includeTriggers;
+    q.ignore = ignore;
+    world_->GetContactManager().m_broadPhase.Query(&q, q.box);
+    return q.found;
 }
 
 std::vector<Collider*> PhysicsWorld::pointQuery(glm::vec2 point, std::uint32_t layerMask,
@@ -251,15 +303,69 @@ bool PhysicsWorld::interpolatedPose(const Entity& e, float alpha, glm::vec3& pos
 
 // The step --------------------------------------------------------------------------------------------
 
+void PhysicsWorld::syncMoves(float dt) {
+    Engine* engine = scene_.engine();
+    const bool complete = engine && engine->takeMoved(moved_);
+    if (fullSync_ || !complete) {
+        // Everything is looked at: after bodies or colliders came or went, or when the engine
+        // lost count of what moved. The followers are found again on the way.
+        fullSync_ = false;
+        liveDirty_ = true;
+        noPhysicsBelow_.clear();
+        followers_.clear();
+        kinematicBodies_.clear();
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            bodies_[i]->syncIn(dt);
+            if (bodies_[i]->followsParent()) followers_.push_back(bodies_[i]);
+            if (bodies_[i]->type() == BodyType::Kinematic) kinematicBodies_.push_back(bodies_[i]);
+        }
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncIn();
+        return;
+    }
+    // Only what was moved, and what hangs below it: a camera panning every step costs nothing
+    // here, a rider moved back to a checkpoint costs its own parts.
+    movedColliders_.clear();
+    if (engine->treeVersion() != treeVersion_) {
+        // Something was hung somewhere else: what was bare below may not be any more.
+        noPhysicsBelow_.clear();
+        treeVersion_ = engine->treeVersion();
+    }
+    for (const Ref<Entity>& r : moved_) {
+        Entity* e = r.get();
+        if (!e) continue;
+        // A camera or a panel that moves every step, with nothing physical below it, is looked
+        // through once; a body or collider coming below it later comes with a full pass.
+        if (auto it = noPhysicsBelow_.find(e); it != noPhysicsBelow_.end() && it->second.get() == e) continue;
+        if (!syncSubtree(*e, dt)) noPhysicsBelow_[e] = r;
+    }
+    for (Body* b : followers_) b->syncIn(dt);
+    for (std::size_t i = 0; i < movedColliders_.size(); ++i) movedColliders_[i]->syncIn();
+}
+
+bool PhysicsWorld::syncSubtree(Entity& e, float dt) {
+    bool physical = false;
+    for (const auto& c : e.components()) {
+        if (auto* b = dynamic_cast<Body*>(c.get())) {
+            physical = true;
+            if (b->world() == this) b->syncIn(dt);
+        } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
+            physical = true;
+            if (col->world() == this) movedColliders_.push_back(col);
+        }
+    }
+    for (const auto& child : e.children()) physical = syncSubtree(*child, dt) || physical;
+    return physical;
+}
+
 void PhysicsWorld::step(float dt) {
     if (closing_ || !(dt > 0.f)) return;
     invDt_ = 1.f / dt;
     ++steps_;
     // 1. What code moved since the last step goes into the bodies, and joints waiting for their
     // bodies are made, now that the poses agree.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->syncIn(dt);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncIn();
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->syncIn();
+    syncMoves(dt);
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        if (joints_[i]->waiting()) joints_[i]->syncIn();
     // 2. Box2D.
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     // 3. Poses back to the entities, parents before children (a child's local pose is relative).
@@ -267,11 +373,21 @@ void PhysicsWorld::step(float dt) {
         std::stable_sort(bodies_.begin(), bodies_.end(),
                          [](Body* a, Body* b) { return a->depth() < b->depth(); });
         sortBodies_ = false;
+        liveDirty_ = true;
     }
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->syncOut();
-    kinematic_.update(bodies_, *filter_, events_);
+    if (liveDirty_) {
+        // Bodies of inactive entities (a rider's spare parts, say) have nothing to write back.
+        liveBodies_.clear();
+        for (Body* b : bodies_)
+            if (b->box2d() && b->box2d()->IsEnabled()) liveBodies_.push_back(b);
+        liveDirty_ = false;
+    }
+    for (std::size_t i = 0; i < liveBodies_.size(); ++i)
+        if (liveBodies_[i]->needsSyncOut()) liveBodies_[i]->syncOut();
+    kinematic_.update(kinematicBodies_, *filter_, events_);
     // 4. Joints over their break force let go.
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->checkBreak();
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        if (joints_[i]->breakable()) joints_[i]->checkBreak();
     // 5. Events, now that nothing is locked.
     events_.deliver();
 }

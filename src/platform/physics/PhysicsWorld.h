@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -55,6 +56,11 @@ public:
     /// Colliders overlapping a circle (world metres) whose entity layer is in `layerMask`; each once.
     std::vector<Collider*> overlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask = kAllLayers,
                                          bool includeTriggers = true);
+    /// Whether any collider but those of `ignore` overlaps the circle, with the same filters as
+    /// overlapCircle(): for ground probes that ask every step. Stops at the first one found and
+    /// allocates nothing.
+    bool anyOverlapCircle(glm::vec2 center, float radius, std::uint32_t layerMask = kAllLayers,
+                          bool includeTriggers = true, const Entity* ignore = nullptr);
     /// Colliders containing a world point (edges never do), with the same filters.
     std::vector<Collider*> pointQuery(glm::vec2 point, std::uint32_t layerMask = kAllLayers,
                                       bool includeTriggers = true);
@@ -84,6 +90,8 @@ public:
     void remove(Joint* j);
     /// A body's depth changed: write-back order must be sorted again.
     void depthChanged() { sortBodies_ = true; }
+    /// Something about the bodies changed that a step must look at in full (a new type, say).
+    void bodiesChanged() { fullSync_ = true; }
     std::uint32_t newColliderId() { return ++colliderIds_; }
     /// The static body joints without a connected body hold on to.
     b2Body* groundBody();
@@ -97,6 +105,10 @@ private:
     class Goodbye;
     void onSceneClosing() override;
     void refilterLayers(int a, int b);
+    /// Step 1 of step(): moves by code into bodies and colliders.
+    void syncMoves(float dt);
+    /// Pushes the moves of `e` and what hangs below it; false when nothing there is physical.
+    bool syncSubtree(Entity& e, float dt);
 
     Scene& scene_;
     Settings settings_;
@@ -110,6 +122,16 @@ private:
     std::vector<Joint*> joints_;
     b2Body* ground_ = nullptr;
     bool sortBodies_ = false;
+    bool fullSync_ = true;               ///< the next step checks every body and collider
+    std::vector<Body*> followers_;       ///< bodies that follow a moving parent every step
+    std::vector<Body*> kinematicBodies_; ///< the ones that may enter triggers Box2D would not see
+    std::vector<Body*> liveBodies_;      ///< enabled in Box2D, in write-back order
+    bool liveDirty_ = true;
+    std::vector<Ref<Entity>> moved_; ///< scratch: entities moved by code since the last step
+    std::vector<Collider*> movedColliders_;
+    std::unordered_map<const Entity*, Ref<Entity>>
+        noPhysicsBelow_; ///< moved entities with nothing physical below
+    std::uint64_t treeVersion_ = 0;
     bool closing_ = false;
     float invDt_ = 50.f;
     std::uint64_t steps_ = 0;

@@ -37,8 +37,8 @@ void label(TextRenderer& text, const std::string& s, SDL_FRect box, int px, Colo
 
 void AdOverlay::install() {
     if (g_overlay) return;
-    g_overlay = OverlayLayer::add(&AdOverlay::draw, [](int phase, glm::vec2 screen) {
-        return phase == 0 ? press(screen, g_screen) : Services::ads().isShowing();
+    g_overlay = OverlayLayer::add(&AdOverlay::draw, [](PointerPhase phase, glm::vec2 screen) {
+        return phase == PointerPhase::Down ? press(screen, g_screen) : Services::ads().isShowing();
     });
 }
 

@@ -39,14 +39,14 @@ void OverlayLayer::drawAll(Canvas& canvas, TextRenderer& text) {
 bool OverlayLayer::offerPress(glm::vec2 screen, int& takenBy) {
     const std::vector<Entry> snapshot = entries();
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-        if (it->pointer && it->pointer(0, screen)) {
+        if (it->pointer && it->pointer(PointerPhase::Down, screen)) {
             takenBy = it->id;
             return true;
         }
     return false;
 }
 
-void OverlayLayer::forward(int id, int phase, glm::vec2 screen) {
+void OverlayLayer::forward(int id, PointerPhase phase, glm::vec2 screen) {
     const std::vector<Entry> snapshot = entries();
     for (const Entry& e : snapshot)
         if (e.id == id && e.pointer) e.pointer(phase, screen);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <glm/vec2.hpp>
 
+#include "platform/input/Input.h"
+
 namespace tr {
 
 class Canvas;
@@ -12,9 +14,9 @@ class TextRenderer;
 class OverlayLayer {
 public:
     using Draw = std::function<void(Canvas&, TextRenderer&)>;
-    /// phase 0 down, 1 move, 2 up; screen pixels. Returning true on a press keeps the pointer
-    /// (its moves and release) for this overlay.
-    using Pointer = std::function<bool(int phase, glm::vec2 screen)>;
+    /// Screen pixels. Returning true on a press keeps the pointer (its moves and release) for
+    /// this overlay.
+    using Pointer = std::function<bool(PointerPhase phase, glm::vec2 screen)>;
 
     /// Overlays draw in the order they were added. Returns an id for remove().
     static int add(Draw draw, Pointer pointer = {});
@@ -24,7 +26,7 @@ public:
     /// Offers a press to the overlays, newest first; true when one took it.
     static bool offerPress(glm::vec2 screen, int& takenBy);
     /// A move or release for the overlay that took the press.
-    static void forward(int id, int phase, glm::vec2 screen);
+    static void forward(int id, PointerPhase phase, glm::vec2 screen);
 };
 
 } // namespace tr

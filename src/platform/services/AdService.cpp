@@ -6,6 +6,16 @@
 
 namespace tr {
 
+const char* toString(RewardedForce force) {
+    switch (force) {
+    case RewardedForce::Finished: return "finished";
+    case RewardedForce::Skipped: return "skipped";
+    case RewardedForce::Failed: return "failed";
+    case RewardedForce::NotReady: return "not-ready";
+    }
+    return "?";
+}
+
 const char* toString(AdResult result) {
     switch (result) {
     case AdResult::Failed:

@@ -17,8 +17,9 @@ class Engine;
 enum class AdResult { Failed, Skipped, Finished };
 const char* toString(AdResult result); ///< "failed", "skipped", "finished"
 
-/// What the command line may force about the rewarded video.
+/// What the command line may force about the rewarded video: how it ends, or that it is not ready.
 enum class RewardedForce { Finished, Skipped, Failed, NotReady };
+const char* toString(RewardedForce force); ///< "finished", "skipped", "failed", "not-ready"
 
 class AdService {
 public:

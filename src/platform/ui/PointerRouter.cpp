@@ -33,16 +33,16 @@ Button* findButton(const Scene& scene, const std::string& name) {
 
 } // namespace
 
-void PointerRouter::fromScreen(int phase, glm::vec2 screen) {
+void PointerRouter::fromScreen(PointerPhase phase, glm::vec2 screen) {
     const glm::vec2 world = mainView(engine_).screenToWorld(screen);
     engine_.input().pointerEvent(phase, world, screen);
     route(phase, screen, world);
 }
 
-void PointerRouter::fromWorld(int phase, glm::vec2 world) {
+void PointerRouter::fromWorld(PointerPhase phase, glm::vec2 world) {
     const glm::vec2 screen = mainView(engine_).worldToScreen(world);
     // The script already set the press flags; a move only adds where it is on the screen.
-    engine_.input().pointerEvent(1, world, screen);
+    engine_.input().pointerEvent(PointerPhase::Move, world, screen);
     route(phase, screen, world);
 }
 
@@ -67,9 +67,10 @@ PointerRouter::Hit PointerRouter::hitTest(glm::vec2 screen) const {
     return hit;
 }
 
-void PointerRouter::route(int phase, glm::vec2 screen, glm::vec2 world) {
-    if (phase == 0) {
-        if (owner_ != Owner::None) route(2, screen, world); // a second press without a release
+void PointerRouter::route(PointerPhase phase, glm::vec2 screen, glm::vec2 world) {
+    if (phase == PointerPhase::Down) {
+        // A second press without a release.
+        if (owner_ != Owner::None) route(PointerPhase::Up, screen, world);
         if (OverlayLayer::offerPress(screen, overlay_)) {
             owner_ = Owner::Overlay;
             return;
@@ -93,16 +94,16 @@ void PointerRouter::route(int phase, glm::vec2 screen, glm::vec2 world) {
         OverlayLayer::forward(overlay_, phase, screen);
         break;
     case Owner::Interface:
-        if (phase == 2 && button_) release(*button_, hitTest(screen).button == button_.get(), {});
+        if (phase == PointerPhase::Up && button_) release(*button_, hitTest(screen).button == button_.get(), {});
         break;
     case Owner::World:
         for (auto& b : touched_)
-            if (live(b.get())) phase == 1 ? b->onPointerDrag() : b->onPointerUp();
+            if (live(b.get())) phase == PointerPhase::Move ? b->onPointerDrag() : b->onPointerUp();
         break;
     case Owner::None:
         break;
     }
-    if (phase == 2) {
+    if (phase == PointerPhase::Up) {
         owner_ = Owner::None;
         button_.reset();
         touched_.clear();
@@ -129,23 +130,25 @@ void PointerRouter::release(Button& b, bool click, const std::string& alias) {
     b.release(click);
 }
 
-bool PointerRouter::scriptedButton(const std::string& name, int phase) {
+bool PointerRouter::scriptedButton(const std::string& name, ButtonAction action) {
     Button* b = nullptr;
     if (Scene* s = engine_.activeScene()) b = findButton(*s, name);
     if (!b) b = findButton(engine_.persistentScene(), name);
     if (!b) return false;
     if (!b->interactable) return true;
-    if (phase != 1) press(*b, name);
+    if (action != ButtonAction::Up) press(*b, name);
     // A press that destroyed the button's own panel leaves nothing to release.
-    if (phase != 0 && b->alive()) release(*b, phase == 2, name);
+    if (action != ButtonAction::Down && b->alive()) release(*b, action == ButtonAction::Click, name);
     return true;
 }
 
 void PointerRouter::installForScripts() {
-    ScriptedInput::buttonRouter = [this](Engine&, const std::string& name, int phase) {
-        return scriptedButton(name, phase);
+    ScriptedInput::buttonRouter = [this](Engine&, const std::string& name, ButtonAction action) {
+        return scriptedButton(name, action);
     };
-    ScriptedInput::pointerRouter = [this](Engine&, int phase, float x, float y) { fromWorld(phase, {x, y}); };
+    ScriptedInput::pointerRouter = [this](Engine&, PointerPhase phase, float x, float y) {
+        fromWorld(phase, {x, y});
+    };
 }
 
 void PointerRouter::uninstallForScripts() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/input/Input.h"
 
 namespace tr {
 
@@ -20,12 +21,12 @@ public:
     explicit PointerRouter(Engine& engine) : engine_(engine) {}
 
     /// From the window: screen pixels. Sets Input's pointer (world through the main camera) and routes.
-    void fromScreen(int phase, glm::vec2 screen);
+    void fromScreen(PointerPhase phase, glm::vec2 screen);
     /// From an input script: world metres; Input already holds them.
-    void fromWorld(int phase, glm::vec2 world);
-    /// A scripted `click`, `button-down` or `button-up` (phase 2, 0, 1) by entity name or path.
-    /// False when no active button has that name or path.
-    bool scriptedButton(const std::string& name, int phase);
+    void fromWorld(PointerPhase phase, glm::vec2 world);
+    /// A scripted `click`, `button-down` or `button-up` by entity name or path. False when no
+    /// active button has that name or path.
+    bool scriptedButton(const std::string& name, ButtonAction action);
 
     /// The topmost interface element under a screen point, and the button it belongs to.
     struct Hit {
@@ -39,7 +40,7 @@ public:
     static void uninstallForScripts();
 
 private:
-    void route(int phase, glm::vec2 screen, glm::vec2 world);
+    void route(PointerPhase phase, glm::vec2 screen, glm::vec2 world);
     void press(Button& b, const std::string& alias);
     void release(Button& b, bool click, const std::string& alias);
     /// Behaviours on the collider under a world point and on its body's entity.

@@ -52,7 +52,7 @@ void WindowEvents::input(Engine& engine) {
     // Many mouse moves can arrive in one frame: the behaviours hear of the last one only.
     std::optional<glm::vec2> moved;
     auto flushMove = [&] {
-        if (moved) pointer_.fromScreen(1, *moved);
+        if (moved) pointer_.fromScreen(PointerPhase::Move, *moved);
         moved.reset();
     };
     const glm::vec2 drawable{float(canvas_.width()), float(canvas_.height())};
@@ -74,7 +74,7 @@ void WindowEvents::input(Engine& engine) {
             if ((ev.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
             flushMove();
             mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
-            pointer_.fromScreen(mouseDown_ ? 0 : 2, toPixels({float(ev.button.x), float(ev.button.y)}));
+            pointer_.fromScreen(mouseDown_ ? PointerPhase::Down : PointerPhase::Up, toPixels({float(ev.button.x), float(ev.button.y)}));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -84,7 +84,7 @@ void WindowEvents::input(Engine& engine) {
             if (finger_ >= 0 || mouseDown_) break;
             flushMove();
             finger_ = static_cast<long long>(ev.tfinger.fingerId);
-            pointer_.fromScreen(0, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
+            pointer_.fromScreen(PointerPhase::Down, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(ev.tfinger.fingerId) == finger_)
@@ -94,7 +94,7 @@ void WindowEvents::input(Engine& engine) {
             if (static_cast<long long>(ev.tfinger.fingerId) != finger_) break;
             flushMove();
             finger_ = -1;
-            pointer_.fromScreen(2, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
+            pointer_.fromScreen(PointerPhase::Up, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)

@@ -104,7 +104,10 @@ struct ReviveTest : ::testing::Test {
     bool lossShown() const { return find("Canvas/Panel_Pause")->activeSelf(); }
     /// A press, a drag and a release of the pointer in world metres, through the engine's router.
     void drag(PointerRouter& router, glm::vec2 from, glm::vec2 to) {
-        const std::pair<int, glm::vec2> steps[] = {{0, from}, {1, (from + to) * 0.5f}, {1, to}, {2, to}};
+        const std::pair<PointerPhase, glm::vec2> steps[] = {{PointerPhase::Down, from},
+                                                             {PointerPhase::Move, (from + to) * 0.5f},
+                                                             {PointerPhase::Move, to},
+                                                             {PointerPhase::Up, to}};
         for (auto [phase, p] : steps) {
             engine.input().pointerEvent(phase, p, {0, 0});
             router.fromWorld(phase, p);

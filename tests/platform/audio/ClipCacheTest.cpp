@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -106,6 +108,11 @@ TEST_F(CacheFixture, ABadFileIsReportedIgnoredAndReplaced) {
         {"extra bytes", [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << "x"; }},
         {"not a clip",
          [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4000, 'z'); }},
+        {"a named pipe", // would wait for a writer forever
+         [](const fs::path& f) {
+             fs::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+         }},
         {"a sample changed",
          [](const fs::path& f) {
              std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -157,17 +158,13 @@ TEST_F(LifecycleTest, ARunningBehaviourThatIsNotLiveIsAnEngineMistakeAndIsNotSte
 #if !defined(NDEBUG) || defined(TRAPRIDE_CHECKED)
     EXPECT_DEATH(engine.frame(0.02f), "engine check failed at .*Lifecycle.cpp");
 #else
-    Log::get().setCapture(true);
     auto sink = Log::get().setSink([](Log::Level, const std::string&) {});
     take();
+    const unsigned long before = verifyFailures();
     engine.frame(0.02f);
     EXPECT_TRUE(take().empty()) << "skipped safely";
-    bool warned = false;
-    for (auto& line : Log::get().captured())
-        warned = warned || line.find("engine check failed at") != std::string::npos;
-    EXPECT_TRUE(warned);
+    EXPECT_GE(verifyFailures(), before + 1);
     Log::get().setSink(sink);
-    Log::get().setCapture(false);
 #endif
 }
 

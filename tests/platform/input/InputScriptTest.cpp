@@ -36,17 +36,17 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                    std::pair(3.0, "pointer-down"), std::pair(3.5, "pointer-move"),
                                    std::pair(4.0, "pointer-up"), std::pair(5.0, "key-down")));
 
-    EXPECT_EQ(events[0].key, InputKey::Right);
+    EXPECT_EQ(events[0].key, Key::Right);
     EXPECT_EQ(events[0].line, 4);
     EXPECT_EQ(events[1].name, "Canvas/Pause Panel/Resume");
     EXPECT_EQ(events[2].name, "Jump");
-    EXPECT_EQ(events[3].key, InputKey::F11);
-    EXPECT_EQ(events[5].key, InputKey::Right);
+    EXPECT_EQ(events[3].key, Key::F11);
+    EXPECT_EQ(events[5].key, Key::Right);
     EXPECT_EQ(events[5].line, 3);
     EXPECT_FLOAT_EQ(events[6].x, -1.5f);
     EXPECT_FLOAT_EQ(events[6].y, 2.f);
     EXPECT_FLOAT_EQ(events[7].y, 10.f);
-    EXPECT_EQ(events[9].key, InputKey::Escape);
+    EXPECT_EQ(events[9].key, Key::Escape);
 }
 
 TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {

@@ -46,4 +46,25 @@ TEST_F(QueryTest, OverlapCircleFindsTheMaskedLayersEachOnce) {
     EXPECT_EQ(names(world->pointQuery({0.f, -0.5f})), (V{"Zone"}));
     EXPECT_TRUE(world->pointQuery({0.f, -0.5f}, kAllLayers, false).empty());
     EXPECT_TRUE(world->overlapCircle({0, 0}, NAN).empty());
+
+    // The yes-or-no form answers as the list does, and can leave out one entity's colliders.
+    struct Probe {
+        glm::vec2 at;
+        float r;
+        std::uint32_t mask;
+        bool triggers;
+    };
+    const Probe probes[] = {{{0, 0}, 1.f, kAllLayers, true}, {{0, 0}, 1.f, l10, true},
+                            {{0, 0}, 1.f, 1u << 3, true},    {{0, 3}, 1.f, kAllLayers, true},
+                            {{3.9f, 0}, 0.45f, l8, true},    {{0.f, -0.5f}, 0.1f, l8, false},
+                            {{0.f, -0.5f}, 0.1f, l8, true}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.at.x << " " << p.at.y << " r " << p.r << " mask " << p.mask);
+        EXPECT_EQ(world->anyOverlapCircle(p.at, p.r, p.mask, p.triggers),
+                  !world->overlapCircle(p.at, p.r, p.mask, p.triggers).empty());
+    }
+    Entity* drop = world->overlapCircle({0, 0}, 1.f, l10).front()->entity();
+    EXPECT_FALSE(world->anyOverlapCircle({0, 0}, 1.f, l10, true, drop));
+    EXPECT_TRUE(world->anyOverlapCircle({0, 0}, 1.f, l8 | l10, true, drop));
+    EXPECT_FALSE(world->anyOverlapCircle({0, 0}, NAN));
 }

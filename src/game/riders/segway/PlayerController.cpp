@@ -190,8 +190,7 @@ bool PlayerController::CheckGrounded(const std::vector<Ref<Entity>>& points) {
         if (!point) continue;
         glm::vec3 at = point->position();
         // Trigger areas (camera zones, the finish) are not ground to stand on.
-        for (Collider* c : world.overlapCircle({at.x, at.y}, groundRadius, mask, false))
-            if (c->entity() != entity()) return true;
+        if (world.anyOverlapCircle({at.x, at.y}, groundRadius, mask, false, entity())) return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "WheelChairRig.h"
+#include "game/Layers.h"
 
 using namespace tr;
 using namespace tr::test;
@@ -109,4 +110,33 @@ TEST_F(Floating, SpaceHoldsTheRocketUntilItIsReleasedButNotAfterTheLevelEnds) {
     press(Key::Space);
     frames(1);
     EXPECT_FALSE(wc().rocket) << "the keyboard is not read once the level is over";
+}
+
+TEST_F(WheelChairRig, TheTemplateIsARiderTheLevelFlowKnows) {
+    build();
+    EXPECT_EQ(rider->name(), "WheelChair_Guy") << "the revive re-creates Player/ + this name";
+    EXPECT_EQ(rider->tag(), "Player");
+    EXPECT_NE(rider->get<WheelsControl>(), nullptr);
+    EXPECT_NE(layer::RiderParts, rider->layer()) << "the chair alone must not reach the finish";
+    Entity* man = rider->find("Man");
+    ASSERT_NE(man, nullptr);
+    EXPECT_EQ(man->tag(), "Man");
+    ASSERT_EQ(wc().bodyList.size(), std::size_t(kPartCount));
+    for (int id = 0; id < kPartCount; ++id) {
+        SCOPED_TRACE("part " + std::to_string(id));
+        ASSERT_TRUE(wc().bodyList[std::size_t(id)]);
+        EXPECT_EQ(part(id).ID, id);
+        EXPECT_EQ(part(id).entity()->layer(), layer::RiderParts);
+        EXPECT_TRUE(part(id).entity()->isDescendantOf(man));
+    }
+    // The joints the deaths address by number.
+    for (int id : {kHead, kArmUpperL, kArmLowerR, kLegUpperR, kLegUpperL})
+        EXPECT_GE(part(id).myHingeJoints.size(), 1u);
+    EXPECT_EQ(part(kHip).myHingeJoints.size(), 2u);
+    EXPECT_EQ(part(kBelt).mySpringJoints.size(), 3u);
+    ASSERT_TRUE(wc().Body_out);
+    EXPECT_EQ(wc().Body_out->tag(), "Finish");
+    EXPECT_FALSE(flame().activeSelf()) << "no flame before the rocket fires";
+    EXPECT_GE(wc().Ahh_Clips.size(), 4u);
+    for (auto& clip : wc().Ahh_Clips) EXPECT_NE(clip.clip, nullptr) << clip.name;
 }

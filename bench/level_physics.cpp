@@ -1,0 +1,199 @@
+// What the engine's physics step costs against bare Box2D on the real thing: every shipped level
+// ridden by its e2e winning script, and the first level with 10, 100 and 1,000 riders. Each fixed
+// step, the engine's PhysicsWorld::step (moves in, Box2D, poses out, joint breaks, events and the
+// game's handlers of them) and a bare b2World copied from the engine's (see WorldCopy.h) step the
+// same dt, in alternating order, in one process. The copy is made again every kRecopy steps so it
+// stays close to the engine's world; the first step of a copy (finding its contacts) is not timed.
+//
+//   level_physics --benchmark_repetitions=5        ratio = engine time / bare time, per ride
+//   level_physics --list                           the rides this build has
+//   level_physics --ride NAME                      one ride, nothing else, for callgrind:
+//     valgrind --tool=callgrind --toggle-collect='*engineStep*' --toggle-collect='*BareWorld::step*' \
+//       level_physics --ride World1_Level1         (scripts/bench-physics does it for every ride)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LevelRide.h"
+#include "WorldCopy.h"
+#include "app/Registration.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Services.h"
+
+using namespace tr;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kRecopy = 25;          // half a second of steps
+constexpr double kAfterScript = 4.0; // seconds ridden past the script's last key
+constexpr double kMaxRide = 40.0;
+
+using Clock = std::chrono::steady_clock;
+
+class TimedPhysics : public FrameSystem {
+public:
+    double engineNs = 0, bareNs = 0;
+    long steps = 0, timed = 0;
+    long bodies = 0, awake = 0;
+    bench::BareWorld bare;
+
+    void physicsStep(Scene& scene, float dt) override {
+        PhysicsWorld* w = scene.extIfAny<PhysicsWorld>();
+        if (!w) return;
+        if (steps++ % kRecopy == 0) {
+            bare.copy(*w);
+            bare.firstStep(dt);
+            untimedStep(*w, dt);
+            return;
+        }
+        for (b2Body* b = w->box2d().GetBodyList(); b; b = b->GetNext()) {
+            ++bodies;
+            if (b->IsAwake() && b->GetType() != b2_staticBody) ++awake;
+        }
+        // Alternate which goes first so neither always finds the caches warm.
+        const bool engineFirst = timed & 1;
+        auto t0 = Clock::now();
+        if (engineFirst)
+            engineStep(*w, dt);
+        else
+            bare.step(dt);
+        auto t1 = Clock::now();
+        if (engineFirst)
+            bare.step(dt);
+        else
+            engineStep(*w, dt);
+        auto t2 = Clock::now();
+        const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
+        const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        engineNs += engineFirst ? first : second;
+        bareNs += engineFirst ? second : first;
+        ++timed;
+    }
+
+    [[gnu::noinline, gnu::noipa]] static void engineStep(PhysicsWorld& w, float dt) { w.step(dt); }
+    [[gnu::noinline, gnu::noipa]] static void untimedStep(PhysicsWorld& w, float dt) { w.step(dt); }
+};
+
+struct RideSpec {
+    std::string name;
+    bench::ShippedLevel level;
+    int riders = 0;     // extra riders beside the level's own
+    double seconds = 0; // 0: the script's length and a little more
+};
+
+AssetLibrary& assets() {
+    static AssetLibrary* a = [] {
+        Log::get().setSink([](Log::Level, const std::string&) {});
+        Audio::get().loadClips((std::filesystem::path(TRAPRIDE_ASSETS_DIR) / "sounds").string());
+        Services::ads().forceInterstitial(false);
+        auto* made = new AssetLibrary;
+        DataErrors errors;
+        made->open(TRAPRIDE_ASSETS_DIR, errors);
+        return made;
+    }();
+    return *a;
+}
+
+std::vector<RideSpec> rides() {
+    std::vector<RideSpec> out;
+    const std::vector<bench::ShippedLevel> levels = bench::shippedLevels(assets());
+    for (const auto& l : levels) out.push_back({l.scene, l, 0, 0});
+    if (!levels.empty())
+        for (int n : {10, 100, 1000})
+            out.push_back({"riders:" + std::to_string(n), levels.front(), n, n >= 1000 ? 3.0 : 6.0});
+    return out;
+}
+
+double rideSeconds(const RideSpec& r) {
+    if (r.seconds > 0) return r.seconds;
+    InputScriptResult s = InputScript::load(r.level.script);
+    double last = s.script.events().empty() ? 0.0 : s.script.events().back().time;
+    return std::min(kMaxRide, last + kAfterScript);
+}
+
+/// One ride; false with `error` set when the level cannot be ridden.
+bool ride(const RideSpec& r, TimedPhysics& timing, std::string& error, bool& won, int& riders) {
+    bench::LevelRide ride;
+    if (!ride.load(assets(), r.level, timing)) {
+        error = ride.error;
+        return false;
+    }
+    riders = 1 + (r.riders > 0 ? ride.addRiders(r.riders) : 0);
+    const int frames = int(rideSeconds(r) / double(kFrame));
+    for (int f = 0; f < frames; ++f) ride.engine->frame(kFrame);
+    won = ride.won();
+    return true;
+}
+
+void runRide(benchmark::State& state, const RideSpec& r) {
+    for (auto _ : state) {
+        TimedPhysics timing;
+        std::string error;
+        bool won = false;
+        int riders = 0;
+        if (!ride(r, timing, error, won, riders)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (r.riders == 0 && !won) state.SkipWithError("the script did not win the level");
+        if (timing.timed == 0 || timing.bareNs <= 0) {
+            state.SkipWithError("no physics steps");
+            return;
+        }
+        state.counters["engine_us"] = timing.engineNs / double(timing.timed) / 1000.0;
+        state.counters["bare_us"] = timing.bareNs / double(timing.timed) / 1000.0;
+        state.counters["ratio"] = timing.engineNs / timing.bareNs;
+        state.counters["bodies"] = double(timing.bodies) / double(timing.timed);
+        state.counters["awake"] = double(timing.awake) / double(timing.timed);
+        state.counters["riders"] = riders;
+        state.counters["steps"] = double(timing.timed);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!registerTypesOnce(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const RideSpec& r : rides()) std::printf("%s\n", r.name.c_str());
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--ride") == 0) {
+        for (const RideSpec& r : rides()) {
+            if (r.name != argv[2]) continue;
+            TimedPhysics timing;
+            bool won = false;
+            int riders = 0;
+            if (!ride(r, timing, error, won, riders)) {
+                std::fprintf(stderr, "%s: %s\n", r.name.c_str(), error.c_str());
+                return 1;
+            }
+            std::printf("%s: %ld steps timed, %d riders, %s, wall ratio %.3f\n", r.name.c_str(), timing.timed,
+                        riders, won ? "won" : "not won", timing.engineNs / timing.bareNs);
+            return 0;
+        }
+        std::fprintf(stderr, "no ride named %s (see --list)\n", argv[2]);
+        return 2;
+    }
+    for (const RideSpec& r : rides())
+        benchmark::RegisterBenchmark(("BM_Physics/" + r.name).c_str(),
+                                     [r](benchmark::State& s) { runRide(s, r); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

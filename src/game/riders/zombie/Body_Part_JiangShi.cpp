@@ -1,0 +1,120 @@
+#include "game/riders/zombie/Body_Part_JiangShi.h"
+
+#include "game/Layers.h"
+#include "game/level/GameManager.h"
+#include "game/riders/zombie/JiangShi_Control.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/DistanceJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/SpringJoint.h"
+
+namespace tr {
+
+void Body_Part_JiangShi::describe(TypeBuilder<Body_Part_JiangShi>& t) {
+    t.field("ID", &Body_Part_JiangShi::ID)
+        .field("objShows", &Body_Part_JiangShi::objShows)
+        .field("objShows_out", &Body_Part_JiangShi::objShows_out)
+        .field("myHingeJoints", &Body_Part_JiangShi::myHingeJoints)
+        .field("mySpringJoints", &Body_Part_JiangShi::mySpringJoints)
+        .field("myDistanceJoints", &Body_Part_JiangShi::myDistanceJoints);
+    t.handler("Cut_Out", &Body_Part_JiangShi::Cut_Out);
+}
+
+namespace {
+
+bool isHitTag(const std::string& tag) {
+    return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
+}
+
+// A hazard may carry its tag on the collider's own entity or on the entity of the body the
+// collider belongs to; the first that bears one of the hit tags is the one that hit.
+Entity* hitter(Collider& other) {
+    Entity* e = other.entity();
+    if (e && isHitTag(e->tag())) return e;
+    if (Body* b = other.attachedBody(); b && b->entity() && isHitTag(b->entity()->tag())) return b->entity();
+    return nullptr;
+}
+
+JiangShi_Control* zombieRider(const char* why) {
+    JiangShi_Control* c = JiangShi_Control::instance.get();
+    if (!c) Log::get().warn(std::string("Body_Part_JiangShi: no zombie to ") + why);
+    return c;
+}
+
+void moveUnder(Entity* e, Entity* container) {
+    if (!e) return;
+    if (!container) {
+        Log::get().warn("Body_Part_JiangShi: no container for loose parts; " + e->name() + " stays");
+        return;
+    }
+    if (e->parent() == container) return;
+    e->setParent(container);
+    Log::get().info(e->name() + " moved to " + container->name());
+}
+
+} // namespace
+
+void Body_Part_JiangShi::onTriggerEnter(Collider& other) {
+    Entity* hit = hitter(other);
+    if (!hit) return;
+    const std::string tag = hit->tag();
+
+    auto bleed = [this] {
+        if (GameManager* gm = GameManager::instance.get())
+            gm->ShowBlood_Created(entity()->position());
+        else
+            Log::get().warn("Body_Part_JiangShi: no game manager to spill blood");
+    };
+
+    if (tag == "Enemy") {
+        JiangShi_Control* c = zombieRider("report a hit");
+        if (!c || !c->isTouchEnemy_Enable || isCutted) return;
+        // One lock for the whole zombie: every part ignores enemies until it reopens.
+        c->isTouchEnemy_Enable = false;
+        startRoutine(c->Set_isTouchEnemy_Enable());
+        bleed();
+        c->TouchEnemy_NoBloods(ID);
+    } else if (tag == "Arrow") {
+        JiangShi_Control* c = zombieRider("report an arrow");
+        if (!c) return;
+        // Retagged first, so the same arrow touching a second part is not counted again.
+        hit->setTag("Untagged");
+        c->TouchArrow_NoBloods(ID);
+    } else if (tag == "Enemy_Drag") {
+        bleed();
+        JiangShi_Control* c = zombieRider("report a grab");
+        if (c && !c->isGhim) c->Ghim_EnemyDrag();
+    } else if (tag == "Explorer") {
+        bleed();
+        if (JiangShi_Control* c = zombieRider("report an explosion")) c->TouchEnemy_NoBloods(ID);
+    }
+}
+
+void Body_Part_JiangShi::Cut_Out() {
+    if (isCutted) return;
+    isCutted = true;
+    JiangShi_Control* c = JiangShi_Control::instance.get();
+    Entity* out = c ? c->Body_out.get() : nullptr;
+    for (auto& e : objShows)
+        if (e) e->setActive(true);
+    for (auto& e : objShows_out) {
+        if (!e) continue;
+        e->setActive(true);
+        moveUnder(e.get(), out);
+    }
+    startRoutine(Get_Out());
+}
+
+Routine Body_Part_JiangShi::Get_Out() {
+    // May run as the controller's routine: notice if this part went first.
+    Ref<Body_Part_JiangShi> self(this);
+    co_await wait(2.f);
+    if (!self) co_return;
+    JiangShi_Control* c = JiangShi_Control::instance.get();
+    moveUnder(self->entity(), c ? c->Body_out.get() : nullptr);
+    self->entity()->setLayer(layer::Default);
+}
+
+} // namespace tr
