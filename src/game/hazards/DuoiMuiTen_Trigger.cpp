@@ -2,6 +2,7 @@
 
 #include "game/Layers.h"
 #include "game/audio/SoundManager.h"
+#include "game/riders/dadson/PlayerControll_An.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
@@ -21,18 +22,8 @@ void DuoiMuiTen_Trigger::describe(TypeBuilder<DuoiMuiTen_Trigger>& t) {
     });
 }
 
-// The father's controller is looked for by its registered name, so arrows need not know that
-// rider: on his level only his own parts bleed, not the son's nor the bicycle's.
-bool DuoiMuiTen_Trigger::fatherRiderLevel(const Engine& engine) {
-    bool found = false;
-    if (Scene* s = engine.activeScene())
-        s->forEach([&found](Entity* e) {
-            if (found) return;
-            for (auto& c : e->components())
-                if (c->alive() && c->typeName() == "PlayerControll_An") found = true;
-        });
-    return found;
-}
+// On the father-and-son level only the father's own parts bleed, not the son's nor the bicycle's.
+bool DuoiMuiTen_Trigger::fatherRiderLevel() { return PlayerControll_An::instance.get() != nullptr; }
 
 void DuoiMuiTen_Trigger::onTriggerEnter(Collider& other) {
     if (isHit) return;
@@ -61,7 +52,7 @@ void DuoiMuiTen_Trigger::stickInto(Entity* part) {
     if (body) arrow->removeComponent(body);
     for (Collider* c : entity()->getAll<Collider>()) c->setEnabled(false);
     bool bleeds = true;
-    if (fatherRiderLevel(engineRef())) bleeds = part->tag() == "Man" || part->tag() == "ManBody";
+    if (fatherRiderLevel()) bleeds = part->tag() == "Man" || part->tag() == "ManBody";
     if (bleeds) {
         if (Entity* blood = objBlood.get())
             blood->setActive(true);

@@ -26,7 +26,7 @@ public:
 private:
     void stickInto(Entity* part);
     void stopOnGround();
-    static bool fatherRiderLevel(const Engine& engine);
+    static bool fatherRiderLevel();
 };
 
 } // namespace tr

@@ -13,7 +13,8 @@
 
 namespace tr {
 
-class JsonTemplate : public Template {
+// The JSON library's destructor is not marked noexcept all the way down; it does not throw.
+class JsonTemplate : public Template { // NOLINT(bugprone-exception-escape)
 public:
     const std::string& name() const override { return name_; }
     std::string name_;

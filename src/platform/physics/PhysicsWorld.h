@@ -109,6 +109,7 @@ private:
     void syncMoves(float dt);
     /// Pushes the moves of `e` and what hangs below it; false when nothing there is physical.
     bool syncSubtree(Entity& e, float dt);
+    void forgetPart(const Entity* e, const void* part);
 
     Scene& scene_;
     Settings settings_;
@@ -132,6 +133,11 @@ private:
     std::unordered_map<const Entity*, Ref<Entity>>
         noPhysicsBelow_; ///< moved entities with nothing physical below
     std::uint64_t treeVersion_ = 0;
+    struct Parts {
+        std::vector<Body*> bodies;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Entity*, Parts> partsOf_; ///< this world's bodies and colliders by entity
     bool closing_ = false;
     float invDt_ = 50.f;
     std::uint64_t steps_ = 0;

@@ -30,7 +30,7 @@ std::optional<Color> Color::parse(std::string_view text) noexcept {
   return fromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
-std::optional<Color> Color::fromJson(const nlohmann::json& value) noexcept {
+std::optional<Color> Color::fromJson(const nlohmann::json& value) {
   if (value.is_string()) return parse(value.get_ref<const std::string&>());
   if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return std::nullopt;
   float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};

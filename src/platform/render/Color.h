@@ -30,7 +30,7 @@ struct Color {
   // Accepts "#rrggbb" and "#rrggbbaa" (the '#' may be omitted), case-insensitive.
   static std::optional<Color> parse(std::string_view text) noexcept;
   // Accepts a hex string as above or an array of three or four numbers in 0..1.
-  static std::optional<Color> fromJson(const nlohmann::json& value) noexcept;
+  static std::optional<Color> fromJson(const nlohmann::json& value);
 
   // "#rrggbbaa", which parse() reads back to the same bytes.
   std::string toHex() const;
@@ -44,7 +44,8 @@ struct Color {
   friend constexpr bool operator==(const Color&, const Color&) = default;
 
   static constexpr std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    // Clamped to 0..1 first, so adding a half and truncating rounds correctly (and stays constexpr).
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings)
   }
 };
 

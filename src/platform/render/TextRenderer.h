@@ -13,7 +13,8 @@
 #include "platform/render/Color.h"
 
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own spelling, declared here so that this header need not include SDL_ttf.
+typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 namespace tr {
 

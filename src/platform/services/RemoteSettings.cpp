@@ -47,13 +47,13 @@ bool RemoteSettings::parse(std::string_view text, const std::string& fileName, c
 
     bool clean = true;
     for (const auto& [key, value] : doc.items()) {
+        // An integer too large for int64 is kept as a double, like any other number.
+        const bool fitsInt64 = !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX);
         if (value.is_boolean())
             values_[key] = value.get<bool>();
-        else if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX)
-            values_[key] = value.get<double>();
-        else if (value.is_number_integer())
+        else if (value.is_number_integer() && fitsInt64)
             values_[key] = value.get<std::int64_t>();
-        else if (value.is_number_float())
+        else if (value.is_number())
             values_[key] = value.get<double>();
         else if (value.is_string())
             values_[key] = value.get<std::string>();

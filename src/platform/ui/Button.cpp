@@ -42,8 +42,8 @@ void Button::run(const std::vector<HandlerBinding>& calls) {
     Engine* e = engine();
     if (!e) return;
     const std::string who = "button " + entity()->path();
-    // A handler may destroy this button's panel: copy what is needed first.
-    const std::vector<HandlerBinding> snapshot = calls;
+    // A handler may destroy this button's panel, and `calls` with it: copy what is needed first.
+    const std::vector<HandlerBinding> snapshot = calls; // NOLINT(performance-unnecessary-copy-initialization)
     for (const HandlerBinding& b : snapshot) b.invoke(*e, who);
 }
 

@@ -30,6 +30,7 @@ struct HazardTest : ::testing::Test {
     Engine engine;
     Log::Sink previousSink;
     AudioClip click{"PingPing", std::vector<float>(64, 0.f)};
+    AudioClip arrowHit{"Arrow_Hit_Player", std::vector<float>(64, 0.f)};
 
     void SetUp() override {
         previousSink = Log::get().setSink([](Log::Level, const std::string&) {});
@@ -37,7 +38,7 @@ struct HazardTest : ::testing::Test {
         Random::get().seed(11);
         dir.write(
             "build.json",
-            R"({"scenes": ["Trap"], "tags": ["Player", "PlayerTarget", "Enemy", "Arrow", "Explorer"]})");
+            R"({"scenes": ["Trap"], "tags": ["Player", "PlayerTarget", "Enemy", "Arrow", "Explorer", "Man", "Baby"]})");
         PhysicsSystem::install(engine);
     }
     void TearDown() override {
@@ -60,6 +61,7 @@ struct HazardTest : ::testing::Test {
         std::string err;
         ASSERT_TRUE(engine.loadSceneNow("Trap", &err)) << err;
         SoundManager::instance->PingPing = ClipRef{&click, "PingPing"};
+        SoundManager::instance->Arrow_Hit_Player = ClipRef{&arrowHit, "Arrow_Hit_Player"};
     }
     /// The load errors of a scene that should not load.
     std::string loadError(const std::string& entities) {

@@ -112,6 +112,25 @@ TEST_F(HazardTest, ArrowSticksInTheFirstPartAndBleeds) {
         << "moves with the part";
 }
 
+TEST_F(HazardTest, OnTheFatherLevelOnlyTheFatherBleeds) {
+    struct Case {
+        const char* tag;
+        bool bleeds;
+    } cases[] = {{"Man", true}, {"Baby", false}, {"Untagged", false}};
+    for (const Case& c : cases) {
+        load(
+            R"({"name": "Dad", "components": [{"type": "PlayerControll_An"}]}, {"template": "Arrow", "name": "Arrow"})",
+            {{"Arrow", kArrow}});
+        Entity* p = part("Part", {5, 0}, 8, c.tag);
+        run(0.04);
+        move(p, {0, 0});
+        ASSERT_NE(find("Part/Arrow"), nullptr) << c.tag << ": every rider part keeps the arrow";
+        EXPECT_EQ(shown("Part/Arrow/Tail/Blood"), c.bleeds) << c.tag;
+        const auto& h = find("Sounds")->get<SoundSource>()->history();
+        EXPECT_EQ(std::count(h.begin(), h.end(), "Arrow_Hit_Player"), 1) << c.tag;
+    }
+}
+
 TEST_F(HazardTest, PushStripStopsWhenTheFirstPartLeaves) {
     load(R"({"name": "Strip", "components": [{"type": "BoxCollider", "size": [2, 2], "isTrigger": true},
               {"type": "MuiTen_Controller", "Obj_Begin_End": ["B", "E"], "Force": 0.2}]},
