@@ -75,6 +75,20 @@ def true_():
     return True
 
 
+def kill_zones(ground_pieces):
+    """Kill zones below the ground and 25 m beyond both of its ends."""
+    xs = [x for pts in ground_pieces for x, _ in pts]
+    top = max(y for pts in ground_pieces for _, y in pts)
+    lo, hi = min(xs), max(xs)
+    side_y, side_h = round((top + 44) / 2, 2), round(top + 70, 2)
+    return [
+        {"template": "Hazards/KillZone", "name": "KillZone_Below", "position": [(lo + hi) / 2, -10],
+         "scale": [hi - lo + 80, 6]},
+        {"template": "Hazards/KillZone", "name": "KillZone_Left", "position": [lo - 25, side_y], "scale": [10, side_h]},
+        {"template": "Hazards/KillZone", "name": "KillZone_Right", "position": [hi + 25, side_y], "scale": [10, side_h]},
+    ]
+
+
 def level(n, ground_pieces, traps, finish_at, camera_size=4.4):
     ents = [
         {"template": "Level/LevelCommon", "name": "LevelCommon", "overrides": {"Main Camera": {
@@ -85,6 +99,7 @@ def level(n, ground_pieces, traps, finish_at, camera_size=4.4):
     ents += [ground(f"Ground_{i + 1}", pts) for i, pts in enumerate(ground_pieces)]
     ents += traps
     ents.append(finish(*finish_at))
+    ents += kill_zones(ground_pieces)
     scene = {"physics": {"ignore": [[8, 8], [10, 10], [8, 10]]}, "entities": ents}
     with open(os.path.join(SCENES, f"World2_Level{n}.json"), "w") as f:
         json.dump(scene, f, indent=1)
