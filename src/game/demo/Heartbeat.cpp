@@ -15,7 +15,7 @@ void Heartbeat::onStart() {
     startRoutine(Beat());
 }
 
-void Heartbeat::Say(std::string text) { Log::get().info(text); }
+void Heartbeat::Say(const std::string& text) { Log::get().info(text); }
 
 Routine Heartbeat::Beat() {
     for (int i = 1; i <= count; ++i) {

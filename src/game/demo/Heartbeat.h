@@ -19,7 +19,7 @@ public:
 
     void onStart() override;
     /// Logs the message at once; bound to buttons in the demo scenes.
-    void Say(std::string text);
+    void Say(const std::string& text);
 
 private:
     Routine Beat();

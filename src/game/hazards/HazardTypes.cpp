@@ -5,6 +5,8 @@
 #include "game/hazards/ChongThut.h"
 #include "game/hazards/Delay_Trigger.h"
 #include "game/hazards/DuoiMuiTen_Trigger.h"
+#include "game/hazards/Enemy_drag.h"
+#include "game/hazards/KillAllBehind.h"
 #include "game/hazards/Lookat_Player.h"
 #include "game/hazards/MuiTen_Controller.h"
 #include "game/hazards/Multi_Flip_Flop.h"
@@ -18,6 +20,7 @@
 #include "game/hazards/Switch_ChongThut_Trigger.h"
 #include "game/hazards/ThangMay.h"
 #include "game/hazards/ThanhSup_Trigger.h"
+#include "game/hazards/killAll.h"
 #include "platform/data/Registry.h"
 
 namespace tr {
@@ -28,6 +31,8 @@ void registerHazardTypes(Registry& r) {
     registerType<ChongThut>(r, "ChongThut");
     registerType<Delay_Trigger>(r, "Delay_Trigger");
     registerType<DuoiMuiTen_Trigger>(r, "DuoiMuiTen_Trigger");
+    registerType<Enemy_drag>(r, "Enemy_drag");
+    registerType<KillAllBehind>(r, "KillAllBehind");
     registerType<Lookat_Player>(r, "Lookat_Player");
     registerType<MuiTen_Controller>(r, "MuiTen_Controller");
     registerType<Multi_Flip_Flop>(r, "Multi_Flip_Flop");
@@ -41,6 +46,7 @@ void registerHazardTypes(Registry& r) {
     registerType<Switch_ChongThut_Trigger>(r, "Switch_ChongThut_Trigger");
     registerType<ThangMay>(r, "ThangMay");
     registerType<ThanhSup_Trigger>(r, "ThanhSup_Trigger");
+    registerType<killAll>(r, "killAll");
 }
 
 } // namespace tr

@@ -170,11 +170,15 @@ void PhysicsWorld::refilterLayers(int a, int b) {
 
 void PhysicsWorld::add(Body* b) {
     bodies_.push_back(b);
+    ++bodiesVersion_;
+    partsOf_[b->entity()].bodies.push_back(b);
     sortBodies_ = true;
     fullSync_ = true;
 }
 void PhysicsWorld::remove(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+    ++bodiesVersion_;
+    forgetPart(b->entity(), b);
     followers_.erase(std::remove(followers_.begin(), followers_.end(), b), followers_.end());
     kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b),
                            kinematicBodies_.end());
@@ -182,10 +186,12 @@ void PhysicsWorld::remove(Body* b) {
 }
 void PhysicsWorld::add(Collider* c) {
     colliders_.push_back(c);
+    partsOf_[c->entity()].colliders.push_back(c);
     fullSync_ = true;
 }
 void PhysicsWorld::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    forgetPart(c->entity(), c);
     movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c),
                           movedColliders_.end());
 }
@@ -342,16 +348,23 @@ void PhysicsWorld::syncMoves(float dt) {
     for (std::size_t i = 0; i < movedColliders_.size(); ++i) movedColliders_[i]->syncIn();
 }
 
+void PhysicsWorld::forgetPart(const Entity* e, const void* part) {
+    auto it = partsOf_.find(e);
+    if (it == partsOf_.end()) return;
+    auto& bodies = it->second.bodies;
+    auto& colliders = it->second.colliders;
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), part), bodies.end());
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), part), colliders.end());
+    if (bodies.empty() && colliders.empty()) partsOf_.erase(it);
+}
+
 bool PhysicsWorld::syncSubtree(Entity& e, float dt) {
     bool physical = false;
-    for (const auto& c : e.components()) {
-        if (auto* b = dynamic_cast<Body*>(c.get())) {
-            physical = true;
-            if (b->world() == this) b->syncIn(dt);
-        } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
-            physical = true;
-            if (col->world() == this) movedColliders_.push_back(col);
-        }
+    // Looked up, not cast: a moved lift or saw brings its sprites and behaviours along.
+    if (auto it = partsOf_.find(&e); it != partsOf_.end()) {
+        physical = true;
+        for (Body* b : it->second.bodies) b->syncIn(dt);
+        for (Collider* c : it->second.colliders) movedColliders_.push_back(c);
     }
     for (const auto& child : e.children()) physical = syncSubtree(*child, dt) || physical;
     return physical;
