@@ -16,7 +16,8 @@ for ride in "${rides[@]}"; do
     file="$out/${ride//:/_}.cg"
     valgrind --tool=callgrind --callgrind-out-file="$file" --toggle-collect='*engineStep*' \
         --toggle-collect='*BareWorld::step*' "$build/level_physics" --ride "$ride" >/dev/null 2>&1
-    engine=$(callgrind_annotate --inclusive=yes "$file" | awk '/TimedPhysics::engineStep/ { gsub(",", "", $1); print $1; exit }')
-    bare=$(callgrind_annotate --inclusive=yes "$file" | awk '/BareWorld::step\(float\)/ { gsub(",", "", $1); print $1; exit }')
+    callgrind_annotate --inclusive=yes "$file" >"$file.txt"
+    engine=$(awk '/TimedPhysics::engineStep/ { gsub(",", "", $1); print $1; exit }' "$file.txt")
+    bare=$(awk '/BareWorld::step\(float\)/ { gsub(",", "", $1); print $1; exit }' "$file.txt")
     awk -v r="$ride" -v e="$engine" -v b="$bare" 'BEGIN { printf "%-16s %16.0f %16.0f %8.3f\n", r, e, b, e / b }'
 done

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/common.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -78,6 +79,21 @@ Body* Collider::findHost() const {
     for (Entity* e = entity(); e; e = e->parent())
         if (Body* b = e->get<Body>()) return b;
     return nullptr;
+}
+
+Body* Collider::currentHost() {
+    // Which body a collider belongs to changes only when entities change parents or bodies come
+    // and go: a mechanism moved every step need not look up its ancestors every step.
+    Engine* eng = entity()->engine();
+    if (eng && world_ && hostTree_ == eng->treeVersion() && hostBodies_ == world_->bodiesVersion() &&
+        (host_.unset() || host_.get()))
+        return host_.get();
+    Body* h = findHost();
+    if (eng && world_ && h == host_.get()) {
+        hostTree_ = eng->treeVersion();
+        hostBodies_ = world_->bodiesVersion();
+    }
+    return h;
 }
 
 Body* Collider::attachedBody() const { return simulated() ? host_.get() : findHost(); }
@@ -214,7 +230,7 @@ void Collider::syncIn() {
     if (!world_ || !isActiveAndEnabled()) return;
     std::uint64_t stamp = entity()->chainMoveStamp();
     if (stamp == stamp_) return;
-    Body* host = findHost();
+    Body* host = currentHost();
     if (host != host_.get() || !simulated()) {
         // Moved under another body, or waiting for a shape that works at its new scale.
         rebuild();

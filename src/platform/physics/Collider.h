@@ -114,12 +114,16 @@ protected:
 
 private:
     Body* findHost() const;
+    /// findHost(), remembered while neither the entity tree nor the world's bodies change.
+    Body* currentHost();
     void teardown();
     bool updateInPlace(const ColliderShapes& s);
     b2Filter filter() const;
 
     PhysicsWorld* world_ = nullptr;
     Ref<Body> host_;
+    std::uint64_t hostTree_ = ~std::uint64_t(0);   ///< host_ found at this tree version...
+    std::uint64_t hostBodies_ = ~std::uint64_t(0); ///< ...and this bodies version of the world
     b2Body* ownBody_ = nullptr;
     b2Fixture* fixtures_[2] = {nullptr, nullptr};
     int fixtureCount_ = 0;

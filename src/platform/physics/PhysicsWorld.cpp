@@ -170,12 +170,14 @@ void PhysicsWorld::refilterLayers(int a, int b) {
 
 void PhysicsWorld::add(Body* b) {
     bodies_.push_back(b);
+    ++bodiesVersion_;
     partsOf_[b->entity()].bodies.push_back(b);
     sortBodies_ = true;
     fullSync_ = true;
 }
 void PhysicsWorld::remove(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
+    ++bodiesVersion_;
     forgetPart(b->entity(), b);
     followers_.erase(std::remove(followers_.begin(), followers_.end(), b), followers_.end());
     kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b),

@@ -90,6 +90,8 @@ public:
     void remove(Joint* j);
     /// A body's depth changed: write-back order must be sorted again.
     void depthChanged() { sortBodies_ = true; }
+    /// Counts bodies coming and going: which body a collider belongs to may have changed.
+    std::uint64_t bodiesVersion() const { return bodiesVersion_; }
     /// Something about the bodies changed that a step must look at in full (a new type, say).
     void bodiesChanged() { fullSync_ = true; }
     std::uint32_t newColliderId() { return ++colliderIds_; }
@@ -123,7 +125,8 @@ private:
     std::vector<Joint*> joints_;
     b2Body* ground_ = nullptr;
     bool sortBodies_ = false;
-    bool fullSync_ = true;               ///< the next step checks every body and collider
+    bool fullSync_ = true;
+    std::uint64_t bodiesVersion_ = 0;               ///< the next step checks every body and collider
     std::vector<Body*> followers_;       ///< bodies that follow a moving parent every step
     std::vector<Body*> kinematicBodies_; ///< the ones that may enter triggers Box2D would not see
     std::vector<Body*> liveBodies_;      ///< enabled in Box2D, in write-back order
