@@ -324,7 +324,7 @@ def frame_children():
             box(head_top, FRONT_AXLE, 0.05),
             # The rack's heavy base puts the frame's weight behind the pedals, under the riders,
             # so that a hop lifts the bike level instead of flipping it over backwards.
-            dict(box((HIP[0] - 0.25, 0.12), (HIP[0] + 0.1, 0.12), 0.08), density=30.0),
+            dict(box((HIP[0] - 0.1, 0.12), (HIP[0] + 0.35, 0.12), 0.08), density=30.0),
             tube(BACK_AXLE, BB, 0.045, FRAME_DARK), tube(BACK_AXLE, seat_top, 0.045, FRAME_DARK),
             tube(BB, seat_top), tube(seat_top, head_top), tube(BB, head_top),
             tube(head_top, FRONT_AXLE, 0.05, "#9aa3ad"), tube(head_top, BAR, 0.045, "#9aa3ad"),
@@ -432,7 +432,7 @@ def main():
              "WheelsRight_TorqueStep": -22, "WheelsLeft_TorqueStep": 22, "brakeStep": 10, "bikeBody": "",
              "torqueForce_Left": 90, "torqueForce_Right": 150, "bikeBody_AngularVel_Max": 120,
              "isPiderEnable": True, "piderHinge": "Pedals", "speed_Ratio": -0.5, "groundChecker": "BackTire",
-             "isJumpEnable": True, "Force_jump": 3300},
+             "isJumpEnable": True, "Force_jump": 5000},
         ],
         "children": frame_children() + [back, front, pedals(b["pedal_l"], b["pedal_r"]), seat, son,
                                         {"name": "Man", "tag": "Man", "layer": 8, "components": [

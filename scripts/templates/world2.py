@@ -45,7 +45,7 @@ def spikes(n, x, y, width):
 def tyre(n, x, y, radius=0.45, body=True):
     comps = []
     if body:
-        comps.append({"type": "Body", "mass": 2.0, "angularDrag": 0.3})
+        comps.append({"type": "Body", "mass": 40.0, "angularDrag": 2.0})
     comps += [
         {"type": "CircleCollider", "radius": radius, "friction": 1.0, "bounciness": 0.5},
         {"type": "Sprite", "shape": "circle", "color": "#23252b", "radius": radius, "outlineColor": "#0f1012",
@@ -75,6 +75,20 @@ def true_():
     return True
 
 
+def kill_zones(ground_pieces):
+    """Kill zones below the ground and 25 m beyond both of its ends."""
+    xs = [x for pts in ground_pieces for x, _ in pts]
+    top = max(y for pts in ground_pieces for _, y in pts)
+    lo, hi = min(xs), max(xs)
+    side_y, side_h = round((top + 44) / 2, 2), round(top + 70, 2)
+    return [
+        {"template": "Hazards/KillZone", "name": "KillZone_Below", "position": [(lo + hi) / 2, -10],
+         "scale": [hi - lo + 80, 6]},
+        {"template": "Hazards/KillZone", "name": "KillZone_Left", "position": [lo - 25, side_y], "scale": [10, side_h]},
+        {"template": "Hazards/KillZone", "name": "KillZone_Right", "position": [hi + 25, side_y], "scale": [10, side_h]},
+    ]
+
+
 def level(n, ground_pieces, traps, finish_at, camera_size=4.4):
     ents = [
         {"template": "Level/LevelCommon", "name": "LevelCommon", "overrides": {"Main Camera": {
@@ -85,6 +99,7 @@ def level(n, ground_pieces, traps, finish_at, camera_size=4.4):
     ents += [ground(f"Ground_{i + 1}", pts) for i, pts in enumerate(ground_pieces)]
     ents += traps
     ents.append(finish(*finish_at))
+    ents += kill_zones(ground_pieces)
     scene = {"physics": {"ignore": [[8, 8], [10, 10], [8, 10]]}, "entities": ents}
     with open(os.path.join(SCENES, f"World2_Level{n}.json"), "w") as f:
         json.dump(scene, f, indent=1)
@@ -105,30 +120,30 @@ def main():
     level(2, [flat_with([[12, 0], [20, 1.2], [28, 1.2], [36, 0], [66, 0], [72, 0.8], [90, 0.8], [96, 1.6], [110, 1.6]])],
           [spikes(1, 30, 1.2, 1.2), spikes(2, 50, 0, 1.2), saw(1, 58, 3.6)], (84, 0.8))
     # 3: a saw low on the track and a tyre lying about.
-    level(3, [flat_with([[16, 0], [19, 0.5], [22, 0], [90, 0], [94, 0.6], [110, 0.6]])],
-          [spikes(1, 30, 0, 1.2), saw(1, 50, 0.5, 0.8), tyre(1, 60, 0.45, body=False), spikes(2, 72, 0, 1.2)],
-          (100, 0.6))
+    level(3, [flat_with([[16, 0], [19, 0.5], [22, 0], [90, 0], [106, 3.2], [112, 3.2], [118, 4.4], [138, 4.4]])],
+          [spikes(1, 30, 0, 1.2), saw(1, 50, 0.12, 0.8), tyre(1, 60, -0.3, body=False), spikes(2, 72, 0, 1.2)],
+          (126, 4.4))
     # 4: three strips; a saw over the second one punishes a hop too high.
-    level(4, [flat_with([[12, 0], [15, 0.5], [18, 0], [100, 0], [104, 0.6], [120, 0.6]])],
-          [spikes(1, 28, 0, 1.2), saw(1, 48, 0.5, 0.8), spikes(2, 66, 0, 1.2), saw(2, 66.9, 3.6),
-           tyre(1, 76, 0.45), spikes(3, 86, 0, 1.2)], (110, 0.6))
-    # 5: a loose tyre rolls at the rider between the strips.
-    level(5, [flat_with([[10, 0], [13, 0.5], [16, 0], [104, 0], [108, 0.6], [124, 0.6]])],
-          [spikes(1, 26, 0, 1.2), tyre(1, 46, 0.45), spikes(2, 56, 0, 1.2), saw(1, 72, 0.5, 0.8),
-           spikes(3, 88, 0, 1.2)], (114, 0.6))
+    level(4, [flat_with([[12, 0], [15, 0.5], [18, 0], [100, 0], [116, 3.2], [122, 3.2], [128, 4.4], [148, 4.4]])],
+          [spikes(1, 28, 0, 1.6), saw(1, 48, 0.12, 0.8), spikes(2, 66, 0, 1.6), saw(2, 67.1, 4.2),
+           tyre(1, 76, -0.3, body=False), spikes(3, 86, 0, 1.6)], (136, 4.4))
+    # 5: a heavy tyre lies across the track between the strips: hop it too.
+    level(5, [flat_with([[10, 0], [13, 0.5], [16, 0], [116, 0], [132, 3.2], [138, 3.2], [144, 4.4], [164, 4.4]])],
+          [spikes(1, 26, 0, 2.0), saw(1, 27.2, 3.6), tyre(1, 46, 0.45), spikes(2, 64, 0, 2.0),
+           saw(2, 82, 0.12, 0.8), spikes(3, 100, 0, 2.0)], (152, 4.4))
     # 6: four traps close together.
-    level(6, [flat_with([[20, 0], [23, 0.5], [26, 0], [112, 0], [116, 0.6], [132, 0.6]])],
-          [spikes(1, 32, 0, 1.2), saw(1, 46, 0.5, 0.8), spikes(2, 58, 0, 1.2), saw(2, 59, 3.4),
-           spikes(3, 72, 0, 1.2), tyre(1, 84, 0.45, body=False), spikes(4, 94, 0, 1.2)], (122, 0.6))
+    level(6, [flat_with([[20, 0], [23, 0.5], [26, 0], [112, 0], [128, 3.2], [134, 3.2], [140, 4.4], [160, 4.4]])],
+          [spikes(1, 32, 0, 1.2), saw(1, 46, 0.12, 0.8), spikes(2, 58, 0, 1.2), saw(2, 59, 3.4),
+           spikes(3, 72, 0, 1.2), tyre(1, 84, -0.3, body=False), spikes(4, 94, 0, 1.2)], (148, 4.4))
     # 7: five traps; saws over the strips keep the hops low.
-    level(7, [flat_with([[14, 0], [17, 0.5], [20, 0], [120, 0], [124, 0.6], [140, 0.6]])],
-          [spikes(1, 28, 0, 1.2), saw(1, 29.1, 3.4), saw(2, 44, 0.5, 0.8), spikes(3, 58, 0, 1.2), saw(3, 59.1, 3.3),
-           spikes(4, 74, 0, 1.2), tyre(1, 86, 0.45), spikes(5, 98, 0, 1.2), saw(4, 99.1, 3.3)], (130, 0.6))
-    # 8: the long ride: every trap of the world, close together.
-    level(8, [flat_with([[12, 0], [15, 0.5], [18, 0], [150, 0], [154, 0.6], [170, 0.6]])],
-          [spikes(1, 26, 0, 1.2), saw(1, 40, 0.5, 0.8), spikes(2, 52, 0, 1.2), saw(2, 53.2, 3.3),
-           tyre(1, 64, 0.45), spikes(3, 76, 0, 1.2), saw(3, 90, 0.5, 0.8), spikes(4, 102, 0, 1.2), saw(4, 103.2, 3.3),
-           tyre(2, 116, 0.45, body=False), spikes(5, 128, 0, 1.2)], (160, 0.6))
+    level(7, [flat_with([[14, 0], [17, 0.5], [20, 0], [134, 0], [150, 3.2], [156, 3.2], [162, 4.4], [182, 4.4]])],
+          [spikes(1, 28, 0, 2.0), saw(1, 29.1, 3.8), saw(2, 46, 0.12, 0.8), spikes(3, 64, 0, 2.0), saw(3, 65.1, 3.7),
+           spikes(4, 82, 0, 2.0), tyre(1, 98, -0.3, body=False), spikes(5, 116, 0, 2.0), saw(4, 117.1, 3.7)], (170, 4.4))
+    # 8: the long ride: every trap of the world.
+    level(8, [flat_with([[186, 0], [202, 3.2], [208, 3.2], [214, 4.4], [234, 4.4]])],
+          [spikes(1, 26, 0, 2.0), saw(1, 42, 0.12, 0.8), spikes(2, 58, 0, 2.0), saw(2, 59.2, 3.7),
+           tyre(1, 74, -0.3, body=False), spikes(3, 90, 0, 2.0), saw(3, 106, 0.12, 0.8), spikes(4, 122, 0, 2.0), saw(4, 123.2, 3.7),
+           tyre(2, 138, -0.3, body=False), tyre(3, 146, -0.3, body=False), spikes(5, 162, 0, 2.0)], (222, 4.4))
 
 if __name__ == "__main__":
     main()

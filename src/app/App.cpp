@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/Registration.h"
 #include "game/level/GlobalValue.h"
+#include "game/riders/common/TouchPanel.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -161,6 +162,15 @@ int runApp(const Options& o) {
     engine.addSystem(&adFrames);
 
     if (o.blood) GlobalValue::isBlood = *o.blood;
+    // The touch buttons: the command line, else the stored setting (0 off, 1 on, 2 from the first touch).
+    if (o.touchButtons) {
+        TouchPanel::mode = *o.touchButtons == TouchButtons::On    ? TouchPanel::Mode::On
+                           : *o.touchButtons == TouchButtons::Off ? TouchPanel::Mode::Off
+                                                                  : TouchPanel::Mode::Auto;
+    } else {
+        const int stored = storage.get("TouchButtons", 2);
+        TouchPanel::mode = stored == 0 ? TouchPanel::Mode::Off : stored == 1 ? TouchPanel::Mode::On : TouchPanel::Mode::Auto;
+    }
     GameSetup setup(engine, o);
     // Ads and the store page need a screen to show on; headless runs only trace them.
     Services::ads().setWindowed(setup.windowed());

@@ -94,6 +94,10 @@ const OptionEntry optionTable[] = {
      [](Options& o, std::string_view v) {
          return parseChoice(v, std::array{true, false}, o.blood);
      }},
+    {"--touch-buttons", "on|off|auto", "show the on-screen touch buttons always, never, or from the first touch",
+     [](Options& o, std::string_view v) {
+         return parseChoice(v, std::array{TouchButtons::On, TouchButtons::Off, TouchButtons::Auto}, o.touchButtons);
+     }},
     {"--ads-interstitial", "ready|not-ready", "force whether the interstitial ad is ready",
      [](Options& o, std::string_view v) {
          return parseChoice(v, std::array{InterstitialReadiness::Ready, InterstitialReadiness::NotReady},
@@ -169,6 +173,10 @@ const OptionEntry* findOption(std::string_view name) {
 }
 
 } // namespace
+
+std::string_view toString(TouchButtons mode) {
+    return mode == TouchButtons::On ? "on" : mode == TouchButtons::Off ? "off" : "auto";
+}
 
 std::string_view toString(InterstitialReadiness readiness) {
     return readiness == InterstitialReadiness::Ready ? "ready" : "not-ready";

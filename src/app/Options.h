@@ -19,8 +19,11 @@ inline constexpr int exitBadData = 3; ///< a scene, template or script is wrong;
 
 enum class InterstitialReadiness { Ready, NotReady };
 enum class WindowMode { Default, Fullscreen, Windowed };
+/// When the on-screen touch buttons show: always, never, or from the first touch on.
+enum class TouchButtons { On, Off, Auto };
 
 std::string_view toString(InterstitialReadiness readiness); ///< "ready", "not-ready"
+std::string_view toString(TouchButtons mode);               ///< "on", "off", "auto"
 
 struct Options {
     bool headless = false;
@@ -30,6 +33,7 @@ struct Options {
     std::string dataDir;               ///< empty: the user's data directory for the game
     std::optional<std::uint64_t> seed; ///< none: the caller picks one
     std::optional<bool> blood;         ///< none: the game's own setting
+    std::optional<TouchButtons> touchButtons; ///< none: the stored setting, else auto
     std::optional<InterstitialReadiness> adsInterstitial; ///< none: the ads service decides
     std::optional<RewardedForce> adsRewarded;             ///< none: the ads service decides
     bool logTime = false;

@@ -5,6 +5,7 @@
 #include "game/hazards/ChongThut.h"
 #include "game/hazards/Delay_Trigger.h"
 #include "game/hazards/DuoiMuiTen_Trigger.h"
+#include "game/hazards/Enemy_drag.h"
 #include "game/hazards/KillAllBehind.h"
 #include "game/hazards/Lookat_Player.h"
 #include "game/hazards/MuiTen_Controller.h"
@@ -30,6 +31,7 @@ void registerHazardTypes(Registry& r) {
     registerType<ChongThut>(r, "ChongThut");
     registerType<Delay_Trigger>(r, "Delay_Trigger");
     registerType<DuoiMuiTen_Trigger>(r, "DuoiMuiTen_Trigger");
+    registerType<Enemy_drag>(r, "Enemy_drag");
     registerType<KillAllBehind>(r, "KillAllBehind");
     registerType<Lookat_Player>(r, "Lookat_Player");
     registerType<MuiTen_Controller>(r, "MuiTen_Controller");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/hazards/HazardLists.h"
 
@@ -26,8 +27,11 @@ void Rotate_Around::describe(TypeBuilder<Rotate_Around>& t) {
             problem = "Obj_Flipflop needs one entity for each of the " + std::to_string(r.Angles.size()) +
                       " angles (or none)";
         for (float a : r.Angles)
-            if (a < 0.f || a >= 360.f)
-                problem = "Angles: " + std::to_string(a) + " is outside 0 up to 360, so it is never reached";
+            if (a < 0.f || a >= 360.f) {
+                char shown[32];
+                std::snprintf(shown, sizeof shown, "%g", double(a));
+                problem = std::string("Angles: ") + shown + " is outside 0 up to 360, so it is never reached";
+            }
         if (r.isRot_From_To_Enable && r.RotateSpeed <= 0.f)
             problem = "RotateSpeed must be above 0 to turn through the angles";
         return hazards::firstProblem({problem, hazards::noEmptyEntry("Obj_hide", r.Obj_hide),

@@ -52,6 +52,12 @@ void Input::pointerEvent(PointerPhase phase, glm::vec2 world, glm::vec2 screen) 
     }
 }
 
+void Input::noteTouch() {
+    if (touchSeen_) return;
+    touchSeen_ = true;
+    if (firstTouch_) firstTouch_();
+}
+
 void Input::buttonEvent(const std::string& name, bool down) {
     auto& b = buttons_[name];
     if (down && !b.held) b.pressed = true;

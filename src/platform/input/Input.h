@@ -2,6 +2,7 @@
 // What the player did this frame: keys, pointer and interface buttons. Filled in the frame's input
 // stage from the window, the touch screen or a scripted input file.
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ public:
     glm::vec2 pointerScreen() const { return pointerScreen_; }
     bool pointerHasScreen() const { return pointerHasScreen_; }
 
+    /// A finger touched the screen (the window's or a script's). The first touch of the run calls
+    /// the first-touch hook before the touch is routed, so that buttons shown for touch can catch it.
+    void noteTouch();
+    bool touchSeen() const { return touchSeen_; }
+    void setFirstTouchHook(std::function<void()> hook) { firstTouch_ = std::move(hook); }
+
     // Interface buttons by entity name or path: held, pressed and released this frame.
     void buttonEvent(const std::string& name, bool down);
     bool button(std::string_view name) const;
@@ -58,6 +65,8 @@ private:
         bool held = false, pressed = false, released = false;
     };
     std::unordered_map<std::string, ButtonState> buttons_;
+    bool touchSeen_ = false;
+    std::function<void()> firstTouch_;
 };
 
 } // namespace tr

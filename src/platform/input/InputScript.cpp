@@ -21,7 +21,7 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputAction, std::string_view>, 8> actionNames{{
+constexpr std::array<std::pair<InputAction, std::string_view>, 11> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
     {InputAction::Click, "click"},
@@ -30,11 +30,15 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 8> actionNames{{
     {InputAction::PointerDown, "pointer-down"},
     {InputAction::PointerMove, "pointer-move"},
     {InputAction::PointerUp, "pointer-up"},
+    {InputAction::FingerDown, "finger-down"},
+    {InputAction::FingerMove, "finger-move"},
+    {InputAction::FingerUp, "finger-up"},
 }};
 
 constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11";
 constexpr std::string_view actionList =
-    "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move or pointer-up";
+    "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
+    "finger-move or finger-up";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -90,12 +94,26 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
         event.name = std::string(rest);
         rest = {};
         break;
+    case InputAction::FingerDown:
+    case InputAction::FingerMove:
+    case InputAction::FingerUp:
     case InputAction::PointerDown:
     case InputAction::PointerMove:
     case InputAction::PointerUp: {
+        const bool finger = event.action == InputAction::FingerDown || event.action == InputAction::FingerMove ||
+                            event.action == InputAction::FingerUp;
+        if (finger) {
+            const std::string_view idWord = nextWord(rest);
+            long long id = -1;
+            const auto [end, ec] = std::from_chars(idWord.data(), idWord.data() + idWord.size(), id);
+            if (idWord.empty() || ec != std::errc() || end != idWord.data() + idWord.size() || id < 0 || id > 1000000)
+                return actionText + " needs a finger number from 0 to 1000000, then X and Y, not " + quoted(idWord);
+            event.finger = id;
+        }
         const std::string_view xWord = nextWord(rest);
         const std::string_view yWord = nextWord(rest);
-        if (yWord.empty()) return actionText + " needs X and Y in world coordinates";
+        if (yWord.empty())
+            return actionText + (finger ? " needs X and Y in reference pixels (1280x720)" : " needs X and Y in world coordinates");
         // Beyond float's range a coordinate has no float value (the cast would be undefined).
         auto coordinate = [](std::string_view word) {
             const auto value = parseNumber(word);

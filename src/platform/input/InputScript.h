@@ -14,7 +14,19 @@
 
 namespace tr {
 
-enum class InputAction { KeyDown, KeyUp, Click, ButtonDown, ButtonUp, PointerDown, PointerMove, PointerUp };
+enum class InputAction {
+    KeyDown,
+    KeyUp,
+    Click,
+    ButtonDown,
+    ButtonUp,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    FingerDown,
+    FingerMove,
+    FingerUp
+};
 
 /// The spelling used in scripts: "key-down", "pointer-move".
 std::string_view toString(InputAction action);
@@ -24,8 +36,9 @@ struct InputEvent {
     InputAction action = InputAction::KeyDown;
     Key key = Key::Left;          ///< key-down, key-up
     std::string name;              ///< click, button-down, button-up: entity name or path
-    float x = 0;                   ///< pointer-*: world metres
-    float y = 0;                   ///< pointer-*: world metres
+    float x = 0;                   ///< pointer-*: world metres; finger-*: reference pixels
+    float y = 0;                   ///< pointer-*: world metres; finger-*: reference pixels (y down)
+    long long finger = 0;          ///< finger-*: which finger
     int line = 0;                  ///< 1-based line in the script, for messages
 };
 

@@ -35,6 +35,15 @@ void ScriptedInput::input(Engine& engine) {
             if (pointerRouter) pointerRouter(engine, phase, ev.x, ev.y);
             break;
         }
+        case InputAction::FingerDown:
+        case InputAction::FingerMove:
+        case InputAction::FingerUp: {
+            const PointerPhase phase = ev.action == InputAction::FingerDown ? PointerPhase::Down
+                                       : ev.action == InputAction::FingerMove ? PointerPhase::Move
+                                                                              : PointerPhase::Up;
+            if (fingerRouter) fingerRouter(engine, phase, ev.finger, ev.x, ev.y);
+            break;
+        }
         }
     }
 }

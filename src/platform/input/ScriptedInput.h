@@ -19,6 +19,8 @@ public:
     static inline std::function<bool(Engine&, const std::string& name, ButtonAction action)> buttonRouter;
     /// Pointer presses go to interface buttons first, then to colliders. Set by the interface module.
     static inline std::function<void(Engine&, PointerPhase phase, float x, float y)> pointerRouter;
+    /// Finger events in reference pixels (1280x720, origin top-left). Set by the interface module.
+    static inline std::function<void(Engine&, PointerPhase phase, long long id, float x, float y)> fingerRouter;
 
 private:
     InputScriptPlayer player_;

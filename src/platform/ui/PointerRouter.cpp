@@ -33,17 +33,34 @@ Button* findButton(const Scene& scene, const std::string& name) {
 
 } // namespace
 
-void PointerRouter::fromScreen(PointerPhase phase, glm::vec2 screen) {
+void PointerRouter::fromScreen(PointerPhase phase, glm::vec2 screen, PointerId id) {
     const glm::vec2 world = mainView(engine_).screenToWorld(screen);
-    engine_.input().pointerEvent(phase, world, screen);
-    route(phase, screen, world);
+    if (id != kMousePointer && phase == PointerPhase::Down) engine_.input().noteTouch();
+    feedInput(phase, screen, world, id);
+    route(phase, screen, world, id);
 }
 
 void PointerRouter::fromWorld(PointerPhase phase, glm::vec2 world) {
     const glm::vec2 screen = mainView(engine_).worldToScreen(world);
     // The script already set the press flags; a move only adds where it is on the screen.
     engine_.input().pointerEvent(PointerPhase::Move, world, screen);
-    route(phase, screen, world);
+    route(phase, screen, world, kMousePointer);
+}
+
+void PointerRouter::fromReference(PointerPhase phase, glm::vec2 reference, PointerId id) {
+    const Viewport vp = Camera::screen();
+    const glm::vec2 screen{reference.x * float(vp.width) / 1280.f, reference.y * float(vp.height) / 720.f};
+    fromScreen(phase, screen, id);
+}
+
+void PointerRouter::feedInput(PointerPhase phase, glm::vec2 screen, glm::vec2 world, PointerId id) {
+    if (phase == PointerPhase::Down && !hasPrimary_) {
+        hasPrimary_ = true;
+        primary_ = id;
+    }
+    if (!hasPrimary_ || id != primary_) return;
+    engine_.input().pointerEvent(phase, world, screen);
+    if (phase == PointerPhase::Up) hasPrimary_ = false;
 }
 
 PointerRouter::Hit PointerRouter::hitTest(glm::vec2 screen) const {
@@ -67,47 +84,55 @@ PointerRouter::Hit PointerRouter::hitTest(glm::vec2 screen) const {
     return hit;
 }
 
-void PointerRouter::route(PointerPhase phase, glm::vec2 screen, glm::vec2 world) {
+void PointerRouter::route(PointerPhase phase, glm::vec2 screen, glm::vec2 world, PointerId id) {
     if (phase == PointerPhase::Down) {
-        // A second press without a release.
-        if (owner_ != Owner::None) route(PointerPhase::Up, screen, world);
-        if (OverlayLayer::offerPress(screen, overlay_)) {
-            owner_ = Owner::Overlay;
+        // A second press of the same pointer without a release.
+        if (pointers_.count(id)) route(PointerPhase::Up, screen, world, id);
+        Pointer& p = pointers_[id];
+        if (OverlayLayer::offerPress(screen, p.overlay)) {
+            p.owner = Owner::Overlay;
             return;
         }
         if (Hit h = hitTest(screen); h.any) {
-            owner_ = Owner::Interface;
+            p.owner = Owner::Interface;
             if (h.button && h.button->interactable) {
-                button_ = h.button;
+                p.button = h.button;
                 press(*h.button, {});
             }
             return;
         }
-        owner_ = Owner::World;
-        touched_ = pickWorld(world);
-        for (auto& b : touched_)
+        p.owner = Owner::World;
+        p.touched = pickWorld(world);
+        for (auto& b : p.touched)
             if (live(b.get())) b->onPointerDown();
         return;
     }
-    switch (owner_) {
+    const auto it = pointers_.find(id);
+    // A move or release of a pointer that was never pressed (or was released already) goes nowhere.
+    if (it == pointers_.end()) return;
+    Pointer& p = it->second;
+    switch (p.owner) {
     case Owner::Overlay:
-        OverlayLayer::forward(overlay_, phase, screen);
+        OverlayLayer::forward(p.overlay, phase, screen);
         break;
     case Owner::Interface:
-        if (phase == PointerPhase::Up && button_) release(*button_, hitTest(screen).button == button_.get(), {});
+        if (Button* held = p.button.get()) {
+            const bool over = hitTest(screen).button == held;
+            // A thumb that slides off a held button lets go of it, as lifting it would.
+            if (phase == PointerPhase::Up || !over) {
+                release(*held, phase == PointerPhase::Up && over, {});
+                p.button.reset();
+            }
+        }
         break;
     case Owner::World:
-        for (auto& b : touched_)
+        for (auto& b : p.touched)
             if (live(b.get())) phase == PointerPhase::Move ? b->onPointerDrag() : b->onPointerUp();
         break;
     case Owner::None:
         break;
     }
-    if (phase == PointerPhase::Up) {
-        owner_ = Owner::None;
-        button_.reset();
-        touched_.clear();
-    }
+    if (phase == PointerPhase::Up) pointers_.erase(it);
 }
 
 namespace {
@@ -149,11 +174,15 @@ void PointerRouter::installForScripts() {
     ScriptedInput::pointerRouter = [this](Engine&, PointerPhase phase, float x, float y) {
         fromWorld(phase, {x, y});
     };
+    ScriptedInput::fingerRouter = [this](Engine&, PointerPhase phase, long long id, float x, float y) {
+        fromReference(phase, {x, y}, id);
+    };
 }
 
 void PointerRouter::uninstallForScripts() {
     ScriptedInput::buttonRouter = nullptr;
     ScriptedInput::pointerRouter = nullptr;
+    ScriptedInput::fingerRouter = nullptr;
 }
 
 } // namespace tr

@@ -81,21 +81,18 @@ void WindowEvents::input(Engine& engine) {
             moved = toPixels({float(ev.motion.x), float(ev.motion.y)});
             break;
         case SDL_FINGERDOWN:
-            if (finger_ >= 0 || mouseDown_) break;
-            flushMove();
-            finger_ = static_cast<long long>(ev.tfinger.fingerId);
-            pointer_.fromScreen(PointerPhase::Down, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
-            break;
         case SDL_FINGERMOTION:
-            if (static_cast<long long>(ev.tfinger.fingerId) == finger_)
-                moved = glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable;
-            break;
-        case SDL_FINGERUP:
-            if (static_cast<long long>(ev.tfinger.fingerId) != finger_) break;
+        case SDL_FINGERUP: {
+            // Each finger is its own pointer, routed at once: a move of one finger must not wait
+            // for, or be merged with, the moves of another.
             flushMove();
-            finger_ = -1;
-            pointer_.fromScreen(PointerPhase::Up, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable);
+            const PointerPhase phase = ev.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                       : ev.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                 : PointerPhase::Move;
+            pointer_.fromScreen(phase, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable,
+                                static_cast<PointerId>(ev.tfinger.fingerId));
             break;
+        }
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 PauseControl::pause(engine);

@@ -21,7 +21,6 @@ private:
 
     Canvas& canvas_;
     PointerRouter& pointer_;
-    long long finger_ = -1; // the finger that drives the pointer; others are ignored
     bool mouseDown_ = false;
 };
 

@@ -23,7 +23,8 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                            "3.5 pointer-move 0.25 1e1\n"
                                            "4 pointer-up 3 -4\n"
                                            "1 key-down F11\n"
-                                           "5 key-down escape\n",
+                                           "5 key-down escape\n"
+                                           "6 finger-down 3 100.5 620\n",
                                            "level1.txt");
     ASSERT_TRUE(result.ok()) << result.errors.front();
     const auto& events = result.script.events();
@@ -34,7 +35,8 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                    std::pair(1.0, "button-down"), std::pair(1.0, "key-down"),
                                    std::pair(1.25, "button-up"), std::pair(2.5, "key-up"),
                                    std::pair(3.0, "pointer-down"), std::pair(3.5, "pointer-move"),
-                                   std::pair(4.0, "pointer-up"), std::pair(5.0, "key-down")));
+                                   std::pair(4.0, "pointer-up"), std::pair(5.0, "key-down"),
+                                   std::pair(6.0, "finger-down")));
 
     EXPECT_EQ(events[0].key, Key::Right);
     EXPECT_EQ(events[0].line, 4);
@@ -47,6 +49,9 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_FLOAT_EQ(events[6].y, 2.f);
     EXPECT_FLOAT_EQ(events[7].y, 10.f);
     EXPECT_EQ(events[9].key, Key::Escape);
+    EXPECT_EQ(events[10].finger, 3);
+    EXPECT_FLOAT_EQ(events[10].x, 100.5f);
+    EXPECT_FLOAT_EQ(events[10].y, 620.f);
 }
 
 TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
@@ -72,6 +77,10 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"2 pointer-move x 1", "pointer-move X 'x' is not a number"},
         {"2 pointer-up 1 1e300", "pointer-up Y '1e300' is not a number"},
         {"2 pointer-up 1 2 3", "unexpected '3' after pointer-up"},
+        {"2 finger-down 100 200", "finger-down needs X and Y in reference pixels"},
+        {"2 finger-down -1 100 200", "finger-down needs a finger number from 0 to 1000000"},
+        {"2 finger-move one 100 200", "needs a finger number"},
+        {"2 finger-up 1 100 2e39", "finger-up Y '2e39' is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -101,8 +110,9 @@ TEST(InputScriptTest, LoadNamesTheFile) {
     EXPECT_THAT(loaded.errors,
                 ElementsAre((dir / "run.txt").string() + ":2: unknown action 'zoom' (expected "
                                                          "key-down, key-up, click, button-down, "
-                                                         "button-up, pointer-down, pointer-move or "
-                                                         "pointer-up)"));
+                                                         "button-up, pointer-down, pointer-move, "
+                                                         "pointer-up, finger-down, finger-move or "
+                                                         "finger-up)"));
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
 

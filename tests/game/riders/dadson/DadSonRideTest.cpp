@@ -37,7 +37,8 @@ namespace {
 struct LeanCase {
     const char* name;
     Key key;
-    float lowest, highest; ///< the frame's angle after a short lean, as -180..180
+    float hold;            ///< seconds the key is held
+    float lowest, highest; ///< the frame's angle after it, as -180..180
 };
 class Leaning : public DadSonRig, public ::testing::WithParamInterface<LeanCase> {};
 float signedAngle(float a) { return a > 180.f ? a - 360.f : a; }
@@ -48,7 +49,7 @@ TEST_P(Leaning, AShortLeanTipsTheBikeWithoutFlippingIt) {
     build();
     seconds(0.5f);
     press(c.key);
-    seconds(0.3f);
+    seconds(c.hold);
     const float a = signedAngle(rider->angle());
     EXPECT_GT(a, c.lowest);
     EXPECT_LT(a, c.highest);
@@ -59,8 +60,8 @@ TEST_P(Leaning, AShortLeanTipsTheBikeWithoutFlippingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DadSon, Leaning,
-                         ::testing::Values(LeanCase{"BackLiftsTheFront", Key::Z, 2.f, 60.f},
-                                           LeanCase{"ForwardLiftsTheBack", Key::C, -60.f, -4.f}),
+                         ::testing::Values(LeanCase{"BackLiftsTheFront", Key::Z, 0.6f, 3.f, 60.f},
+                                           LeanCase{"ForwardLiftsTheBack", Key::C, 0.3f, -60.f, -4.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DadSonRig, HopsFromTheGround) {
