@@ -50,8 +50,8 @@ expect_line "$WORK/restart" "trace scene-loaded Menu"
 expect_no_line "$WORK/restart" "Victory"
 
 # Next: two copies of the test level as levels 1 and 2 of a world. The first is started directly
-# (as world 1, level 1 by default); its next button makes the second world 6 level 2, so winning
-# it unlocks level 3 of world 6.
+# and knows from its name that it is world 6, level 1; its next button makes the second world 6
+# level 2, so winning it unlocks level 3 of world 6.
 cp -r "$ASSETS" "$WORK/assets"
 cp "$ASSETS/scenes/FlowTest.json" "$WORK/assets/scenes/World6_Level1.json"
 cp "$ASSETS/scenes/FlowTest.json" "$WORK/assets/scenes/World6_Level2.json"
@@ -67,7 +67,8 @@ cat >"$WORK/next.txt" <<'IN'
 IN
 run_game 0 "$WORK/next" --seed 1 --headless --assets "$WORK/assets" --scene World6_Level1 --run-for 13 --trace \
     --input "$WORK/next.txt" --data-dir "$WORK/next-data"
-expect_line "$WORK/next" "trace store World1HighestLevel 2"
+expect_line "$WORK/next" "trace store World6HighestLevel 2"
+expect_no_line "$WORK/next" "trace store World1HighestLevel 2"
 expect_line "$WORK/next" "trace scene-loaded World6_Level2"
 expect_line "$WORK/next" "trace store World6HighestLevel 3"
 [ "$(grep -c '^Victory$' "$WORK/next")" -eq 2 ] || fail "both levels are won"

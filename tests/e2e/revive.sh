@@ -41,6 +41,11 @@ expect_grep "$WORK/ask" '^\[[0-9.]+\] trace active LevelCommon/ReviveCanvas/Canv
 expect_grep "$WORK/ask" '^\[[0-9.]+\] trace active LevelCommon/ReviveCanvas/Canvas/Panel_Select_Pos true$' "no placing panel"
 read -r mx my < <(sed -nE 's/^\[[0-9.]+\] revive marker at (-?[0-9.]+) (-?[0-9.]+)$/\1 \2/p' "$WORK/ask")
 [ -n "${mx:-}" ] || fail "the marker did not come up"
+# It comes up on screen by the wreck (the camera shows about 9 m either side of its centre), not
+# wherever a camera zone went on panning to after the death.
+wreck=$(awk '/ trace rider / { x = $4 } / revive marker at / { print x; exit }' "$WORK/ask")
+[ -n "$wreck" ] || fail "no rider position traced before the marker"
+near "$mx" "$wreck" 8 || fail "the marker came up at x $mx, the rider lies at x $wreck"
 
 # drag_to X Y FILE: the revive input, then the marker dragged to X Y and confirmed.
 drag_to() {

@@ -1,5 +1,6 @@
 #include "game/camera/CameraMove.h"
 
+#include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -36,6 +37,9 @@ void CameraMove::onTriggerExit(Collider& other) {
 
 void CameraMove::onPhysicsStep() {
     if (!isGo || !CamTrans) return;
+    // A dead rider's parts may lie inside the zone for good (they never report leaving): the pan
+    // waits until a revive, so the camera, and the revive marker placed by it, stay by the wreck.
+    if (auto* gm = GameManager::instance.get(); gm && gm->isGameOver) return;
     const float step = deltaTime() * Move_Speed;
     CamTrans->setPosition(CamTrans->position() + glm::vec3(Go_X * step, Go_Y * step, 0.f));
 }

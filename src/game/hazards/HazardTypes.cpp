@@ -1,11 +1,15 @@
 #include "game/GameTypes.h"
 
 #include "game/hazards/Call_Prefab_AddForce.h"
+#include "game/hazards/Change_Player_Property_Trigger.h"
+#include "game/hazards/Change_SoundVolume_Enemy_Player.h"
 #include "game/hazards/ChangeColor.h"
 #include "game/hazards/ChongThut.h"
 #include "game/hazards/Delay_Trigger.h"
+#include "game/hazards/Destroy.h"
 #include "game/hazards/DuoiMuiTen_Trigger.h"
 #include "game/hazards/Enemy_drag.h"
+#include "game/hazards/Enviroment_showhide_Obj.h"
 #include "game/hazards/KillAllBehind.h"
 #include "game/hazards/Lookat_Player.h"
 #include "game/hazards/MuiTen_Controller.h"
@@ -27,11 +31,15 @@ namespace tr {
 
 void registerHazardTypes(Registry& r) {
     registerType<Call_Prefab_AddForce>(r, "Call_Prefab_AddForce");
+    registerType<Change_Player_Property_Trigger>(r, "Change_Player_Property_Trigger");
+    registerType<Change_SoundVolume_Enemy_Player>(r, "Change_SoundVolume_Enemy_Player");
     registerType<ChangeColor>(r, "ChangeColor");
     registerType<ChongThut>(r, "ChongThut");
     registerType<Delay_Trigger>(r, "Delay_Trigger");
+    registerType<Destroy>(r, "Destroy");
     registerType<DuoiMuiTen_Trigger>(r, "DuoiMuiTen_Trigger");
     registerType<Enemy_drag>(r, "Enemy_drag");
+    registerType<Enviroment_showhide_Obj>(r, "Enviroment_showhide_Obj");
     registerType<KillAllBehind>(r, "KillAllBehind");
     registerType<Lookat_Player>(r, "Lookat_Player");
     registerType<MuiTen_Controller>(r, "MuiTen_Controller");

@@ -57,6 +57,13 @@ void GameManager::onCreated() {
     instance = this;
     // A bloodless loss in the previous level left every sound paused.
     Audio::get().setListenerPaused(false);
+    // A level may be loaded straight by its name (from the command line, a restart) rather than
+    // by its button: the name says which progress a victory here moves on.
+    int world = 0, level = 0;
+    if (Scene* s = scene(); s && GoToScene::levelOfScene(s->name(), world, level)) {
+        GlobalValue::worldPlaying = world;
+        GlobalValue::levelPlaying = level;
+    }
 }
 
 void GameManager::onStart() {
@@ -87,6 +94,9 @@ void GameManager::Victory() {
     else
         Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
     Unlock_Level_When_victory();
+    // A part that slid into the finish while the revive offer was up won the level: the offer
+    // and its countdown go, and a video that ends later revives nothing.
+    if (auto* revive = Revive_Manager::instance.get()) revive->Close_For_Victory();
     if (auto* menu = MenuManager::instance.get())
         startRoutine(menu->Victory_Show(kVictoryPanelDelay));
     else

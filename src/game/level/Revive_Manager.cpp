@@ -114,6 +114,14 @@ void Revive_Manager::btnNo_Revive() {
         Log::get().warn("Revive_Manager: no game manager to show the loss");
 }
 
+void Revive_Manager::Close_For_Victory() {
+    if (state_ != State::Offering && state_ != State::Placing) return;
+    Log::get().info("Revive_Manager: the level was won; the revive offer closes");
+    state_ = State::Closed;
+    setShown(myCanvas, false, "myCanvas");
+    if (revivePos) revivePos->setActive(false);
+}
+
 void Revive_Manager::ProgressRevive_After_ViewAds() {
     Log::get().info("you's watched the Video Ads");
     // A video that ends after the offer was given up earns nothing: the loss is already on its way.
@@ -141,6 +149,10 @@ void Revive_Manager::ProgressRevive_After_ViewAds() {
 
 void Revive_Manager::btnReady_Revive() {
     if (state_ != State::Placing) return;
+    if (auto* gm = GameManager::instance.get(); gm && gm->isVictory) {
+        Close_For_Victory();
+        return;
+    }
     setShown(panel_select_pos, false, "panel_select_pos");
     const std::string templateName = "Player/" + PlayerName;
     const Template* rider = engineRef().loadTemplate(templateName);

@@ -39,12 +39,15 @@ public:
     /// The rewarded video was watched to its end: let the player place the marker.
     void ProgressRevive_After_ViewAds();
     void btnReady_Revive();
+    /// The level was won while the offer or the marker was up: both go, and nothing revives.
+    void Close_For_Victory();
+    bool offerOpen() const { return state_ == State::Offering || state_ == State::Placing; }
 
     Routine Start_Count(float seconds);
 
 private:
     void placeMarkerByCamera();
-    enum class State { Idle, Offering, Placing, Revived, Lost };
+    enum class State { Idle, Offering, Placing, Revived, Lost, Closed };
     State state_ = State::Idle;
 };
 

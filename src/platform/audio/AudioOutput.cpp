@@ -253,7 +253,9 @@ VoiceId AudioOutput::play(const AudioClip& clip, float volume, float pitch, bool
     release(slot);
     alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(slot.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(slot.source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+    slot.gain = std::clamp(volume, 0.0f, 1.0f);
+    slot.stalled = !(pitch > 0.0f);
+    alSourcef(slot.source, AL_GAIN, slot.stalled ? 0.0f : slot.gain);
     alSourcef(slot.source, AL_PITCH, std::clamp(pitch, minPitch, maxPitch));
     alSource3f(slot.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     slot.buffer = buffer;
@@ -284,13 +286,19 @@ void AudioOutput::stopAll() {
 void AudioOutput::setVolume(VoiceId voice, float volume) {
     if (Slot* slot = find(voice)) {
         bind();
-        alSourcef(slot->source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+        slot->gain = std::clamp(volume, 0.0f, 1.0f);
+        alSourcef(slot->source, AL_GAIN, slot->stalled ? 0.0f : slot->gain);
     }
 }
 
 void AudioOutput::setPitch(VoiceId voice, float pitch) {
     if (Slot* slot = find(voice)) {
         bind();
+        const bool stalled = !(pitch > 0.0f);
+        if (stalled != slot->stalled) {
+            slot->stalled = stalled;
+            alSourcef(slot->source, AL_GAIN, stalled ? 0.0f : slot->gain);
+        }
         alSourcef(slot->source, AL_PITCH, std::clamp(pitch, minPitch, maxPitch));
     }
 }

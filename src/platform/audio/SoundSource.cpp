@@ -43,7 +43,7 @@ void SoundSource::start(const AudioClip* c, float vol, bool main) {
     Audio& audio = Audio::get();
     if (main) mainEndsAt_ = loop ? 1e300 : nowUnscaled(*this) + c->duration() / std::max(0.01f, pitch);
     if (!audio.hasOutput()) return;
-    VoiceId v = audio.output().play(*c, std::clamp(vol, 0.f, 1.f), std::max(0.01f, pitch), main && loop);
+    VoiceId v = audio.output().play(*c, std::clamp(vol, 0.f, 1.f), pitch, main && loop);
     if (main) mainVoice_ = v;
     else {
         shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
@@ -88,7 +88,7 @@ void SoundSource::setVolume(float v) {
 
 void SoundSource::setPitch(float p) {
     pitch = p;
-    if (Audio::get().hasOutput() && mainVoice_) Audio::get().output().setPitch(mainVoice_, std::max(0.01f, p));
+    if (Audio::get().hasOutput() && mainVoice_) Audio::get().output().setPitch(mainVoice_, p);
 }
 
 } // namespace tr

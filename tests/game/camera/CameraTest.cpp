@@ -139,6 +139,30 @@ TEST_F(CameraTest, AZonePansWhileTheLastReportOfARiderSaysInside) {
     expectNear(cam()->position(), stopped);
 }
 
+TEST_F(CameraTest, AZoneHoldsItsPanWhileTheRiderLiesDeadInside) {
+    Entity* zone = engine.activeScene()->createEntity("Zone");
+    zone->setPosition({0.f, 5.f, 0.f});
+    zone->add<BoxCollider>()->setSize({4.f, 4.f});
+    zone->get<BoxCollider>()->setTrigger(true);
+    auto* pan = zone->add<CameraMove>();
+    pan->Go_X = 1.f;
+    engine.createBehaviours(zone);
+    follow().cameraSpeed = 0.f;
+    Entity* part = box("Part", {0.f, 5.f}, 8);
+    part->setTag("Player");
+    part->get<Body>()->setGravityScale(0.f);
+    run(0.1);
+    ASSERT_TRUE(pan->isGo);
+    gm().Gameover();
+    run(0.04);
+    const glm::vec3 held = cam()->position();
+    run(3.0);
+    expectNear(cam()->position(), held);
+    gm().isGameOver = false; // revived inside the zone
+    run(0.5);
+    EXPECT_GT(cam()->position().x, held.x + 4.f);
+}
+
 TEST_F(CameraTest, AShakeLastsThreeFramesAndLeavesTheLastJitter) {
     follow().setEnabled(false); // only the shake moves the camera here
     auto& shake = *ShakeCamera::instance.get();

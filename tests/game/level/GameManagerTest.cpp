@@ -122,22 +122,39 @@ TEST_F(GameManagerTest, TwoDeathsInOneStepMakeOneReviveOffer) {
 
 TEST_F(GameManagerTest, VictoryUnlocksTheNextLevelOfTheWorldBeingPlayed) {
     struct Case {
-        int level;
+        const char* scene;
+        int levelPlaying; // what the last level button left behind
         int storedBefore; // -1: nothing stored
         int storedAfter;
     };
-    const Case cases[] = {{3, 3, 4}, {3, 7, 7}, {1, -1, 2}, {5, 3, 6}};
+    // A level's name says which level it is, whatever was chosen before; a scene that is not a
+    // level keeps the level its button set.
+    const Case cases[] = {{"World2_Level3", 3, 3, 4}, {"World2_Level3", 3, 7, 7}, {"World2_Level3", 1, -1, 4},
+                          {"World2_Level4", 1, 4, 5}, {"Sandbox", 5, 3, 6}};
+    int opened = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << ", stored " << c.storedBefore);
-        ASSERT_TRUE(
-            Services::storage().open(data.path() / std::to_string(c.level * 100 + c.storedBefore + 1)));
+        SCOPED_TRACE(testing::Message() << c.scene << " after level " << c.levelPlaying << ", stored "
+                                        << c.storedBefore);
+        ASSERT_TRUE(Services::storage().open(data.path() / std::to_string(++opened)));
         if (c.storedBefore >= 0) Services::storage().set("World2HighestLevel", c.storedBefore);
-        GlobalValue::levelPlaying = c.level;
-        load("World2_Level3");
+        GlobalValue::worldPlaying = 2;
+        GlobalValue::levelPlaying = c.levelPlaying;
+        load(c.scene);
         gm().Victory();
         EXPECT_EQ(stored("World2HighestLevel"), c.storedAfter);
         EXPECT_FALSE(Services::storage().has("World1HighestLevel")) << "only the world being played";
     }
+}
+
+TEST_F(GameManagerTest, ALevelLoadedByNameTakesItsWorldFromTheName) {
+    GlobalValue::worldPlaying = 2;
+    GlobalValue::levelPlaying = 1;
+    load("World3_Level1");
+    EXPECT_EQ(GlobalValue::worldPlaying, 3);
+    EXPECT_EQ(GlobalValue::levelPlaying, 1);
+    gm().Victory();
+    EXPECT_EQ(stored("World3HighestLevel"), 2);
+    EXPECT_FALSE(Services::storage().has("World2HighestLevel"));
 }
 
 TEST_F(GameManagerTest, TheLossPanelComesAfterTheDelayOfTheBloodSetting) {

@@ -59,7 +59,8 @@ TEST_F(GoToSceneTest, NextLeavesAWorldForTheMenuAndOtherScenesGoByBuildOrder) {
         int world, level; // the global values afterwards
     };
     const Case cases[] = {
-        {"World2_Level4", "Menu", 1, 1},    // the next scene is a level of another world
+        {"World2_Level4", "Menu", 2, 4},    // the next scene is a level of another world; the
+                                            // numbers stay those of the level left
         {"Sandbox", "World2_Level3", 2, 3}, // not a level: build order, taking the level's numbers
         {"Menu", "Menu", 1, 1},             // past the end of the build: back to the menu
     };

@@ -262,3 +262,39 @@ TEST_F(ReviveTest, DecliningWithBloodOffShowsTheLossAfterThreeSecondsInSilence) 
     EXPECT_TRUE(lossShown());
     EXPECT_TRUE(Audio::get().listenerPaused());
 }
+
+TEST_F(ReviveTest, AVictoryDuringTheOfferClosesItAndNothingRevives) {
+    struct Case {
+        const char* when;
+        bool videoWatched; // the marker is up when the level is won
+    };
+    for (const Case c : {Case{"during the countdown", false}, Case{"while placing the marker", true}}) {
+        SCOPED_TRACE(c.when);
+        restart();
+        Services::ads().forceRewarded(RewardedForce::Finished);
+        gm().Gameover();
+        run(1.0);
+        if (c.videoWatched) {
+            revive().btnRevive();
+            run(0.1);
+            ASSERT_TRUE(find("ReviveCanvas/RevivePos")->activeInHierarchy());
+        }
+        const std::string counted = count();
+        gm().Victory();
+        run(0.1);
+        EXPECT_FALSE(shown("ReviveCanvas/Canvas")) << "the offer closes with the victory";
+        EXPECT_FALSE(find("ReviveCanvas/RevivePos")->activeInHierarchy());
+        Ref<Entity> winner(engine.activeScene()->findWithTag("Player"));
+        // Late presses and a late video: none of them may undo the win.
+        revive().btnRevive();
+        run(0.1);
+        revive().btnReady_Revive();
+        run(11.0);
+        EXPECT_EQ(count(), counted) << "the countdown stopped";
+        EXPECT_TRUE(winner) << "the winning rider stays";
+        EXPECT_TRUE(gm().isGameOver) << "a won level does not come back to life";
+        EXPECT_FALSE(lossShown());
+        EXPECT_TRUE(find("Canvas/Panel_Victory")->activeSelf());
+        EXPECT_FALSE(Log::get().contains("revived Rider"));
+    }
+}

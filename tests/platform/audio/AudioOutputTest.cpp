@@ -119,6 +119,12 @@ TEST_F(LoopbackTest, SilencedVoicesRenderNothing) {
         {"volume 0", [](AudioOutput& o, VoiceId v) { o.setVolume(v, 0.0f); }},
         {"listener paused", [](AudioOutput& o, VoiceId) { o.setListenerPaused(true); }},
         {"master volume 0", [](AudioOutput& o, VoiceId) { o.setMasterVolume(0.0f); }},
+        {"pitch 0", [](AudioOutput& o, VoiceId v) { o.setPitch(v, 0.0f); }},
+        {"volume raised while at pitch 0",
+         [](AudioOutput& o, VoiceId v) {
+             o.setPitch(v, 0.0f);
+             o.setVolume(v, 1.0f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -131,6 +137,16 @@ TEST_F(LoopbackTest, SilencedVoicesRenderNothing) {
         out.setMasterVolume(1.0f);
         out.stopAll();
     }
+}
+
+TEST_F(LoopbackTest, PitchBackFromZeroSoundsAtTheVolumeAskedFor) {
+    const VoiceId v = out.play(tone, 0.5f, 0.0f, true);
+    ASSERT_TRUE(v.valid());
+    EXPECT_LT(test::peak(render(0.1)), 1e-4f) << "started at pitch 0";
+    out.setPitch(v, 1.0f);
+    render(0.02);
+    // Half volume of a 0.5 sine: RMS 0.177.
+    EXPECT_NEAR(test::rms(render(0.2), 441), 0.177, 0.02);
 }
 
 TEST_F(LoopbackTest, PauseResumesWhereItStopped) {

@@ -153,3 +153,51 @@ TEST_F(DadSonRig, WithBloodOffTheFirstEnemyHitKillsAndArrowsCountOnce) {
     EXPECT_TRUE(dad().Total_Blood_Effect->activeSelf());
     EXPECT_FALSE(part(9).isCutted) << "nothing comes off without blood";
 }
+
+TEST_F(DadSonRig, ABurstThighKeepsItsHipUntilItFreezesThenLetsGo) {
+    build();
+    seconds(0.3f);
+    dad().TouchEnemy(8);
+    dad().Explore(8);
+    EXPECT_TRUE(part(8).isExplorer);
+    EXPECT_TRUE(hinge(8, 0).enabled()) << "the burst thigh still hangs on the hip";
+    EXPECT_TRUE(part(9).isCutted) << "the shin comes off with it";
+    seconds(3.1f);
+    EXPECT_EQ(part(8).entity()->get<Body>()->type(), BodyType::Static);
+    EXPECT_FALSE(hinge(8, 0).enabled()) << "a frozen, hidden thigh must not pin the torso in the air";
+}
+
+namespace {
+struct TouchCase {
+    const char* name;
+    const char* tag;
+    bool trigger;
+    int partId;
+};
+class Touches : public DadSonRig, public ::testing::WithParamInterface<TouchCase> {};
+} // namespace
+
+TEST_P(Touches, ATyreBurstsThePartAndAnExplosionTheWholeFather) {
+    const TouchCase& c = GetParam();
+    build();
+    seconds(0.3f);
+    Entity* thing = scene->createEntity("Thing");
+    thing->setTag(c.tag);
+    thing->setPosition(part(c.partId).entity()->position() + glm::vec3(0.f, 0.05f, 0.f));
+    auto* box = thing->add<BoxCollider>();
+    box->setSize({0.15f, 0.15f});
+    box->setTrigger(c.trigger);
+    if (!c.trigger) thing->add<Body>()->setGravityScale(0.f);
+    frames(3);
+    EXPECT_TRUE(part(c.partId).isExplorer);
+    if (std::string(c.tag) == "Explorer") {
+        for (int id = 0; id <= 9; ++id) EXPECT_TRUE(part(id).isExplorer) << id;
+        EXPECT_TRUE(gm().isGameOver);
+        EXPECT_GE(logged("Explorer name = Thing"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DadSon, Touches,
+                         ::testing::Values(TouchCase{"TyreOnTheHead", "tire", false, 1},
+                                           TouchCase{"ExplosionOnTheTorso", "Explorer", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
