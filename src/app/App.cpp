@@ -172,6 +172,7 @@ int runApp(const Options& o) {
         TouchPanel::mode = stored == 0 ? TouchPanel::Mode::Off : stored == 1 ? TouchPanel::Mode::On : TouchPanel::Mode::Auto;
     }
     GameSetup setup(engine, o);
+    if (setup.windowFailed()) return exitFailure;
     // Ads and the store page need a screen to show on; headless runs only trace them.
     Services::ads().setWindowed(setup.windowed());
     Services::urls().setWindowed(setup.windowed());

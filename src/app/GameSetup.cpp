@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,9 @@ void preferVisibleDrivers() {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
         if (!name || drawsInMemory(name)) continue;
+        // Asking a display server that is not there only adds its own complaint to ours.
+        if (std::strcmp(name, "x11") == 0 && !std::getenv("DISPLAY")) continue;
+        if (std::strcmp(name, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) continue;
         list += (list.empty() ? "" : ",") + std::string(name);
     }
     if (!list.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
@@ -60,8 +64,12 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
             error = "no display";
         }
         if (!canvas_) {
-            std::fprintf(stderr, "trapride: cannot open a window (%s); running headless\n", error.c_str());
+            // A window run that quietly went headless would race through the level unseen and never
+            // end; headless is only ever what the user asked for.
+            std::fprintf(stderr, "trapride: cannot open a window (%s); use --headless to run without one\n",
+                         error.c_str());
             headless_ = true;
+            windowFailed_ = true;
         }
     }
     if (headless_ && !options.screenshot.empty()) {

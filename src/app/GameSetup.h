@@ -32,6 +32,8 @@ public:
     int exitStatus() const;
     /// False when running headless (asked for, or no display to open a window on).
     bool windowed() const { return !headless_; }
+    /// A window was asked for and could not be opened; the run should end with exitFailure.
+    bool windowFailed() const { return windowFailed_; }
 
     /// Longest frame a window run lets through: after a stall the game slows down rather than jumps.
     static constexpr float kMaxFrameTime = 0.1f;
@@ -48,6 +50,7 @@ private:
     Engine& engine_;
     const Options& options_;
     bool headless_ = true;
+    bool windowFailed_ = false;
     bool audioOpen_ = false;
     bool shotTaken_ = false;
     bool shotFailed_ = false;

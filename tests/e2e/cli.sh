@@ -32,6 +32,25 @@ grep -q "scenes/Sandbox.json: Holder/Bell" "$WORK/broken.err" || fail "error nam
 run_game 3 "$WORK/check" --check --assets "$WORK/assets"
 grep -q "NoSuchBehaviour" "$WORK/check.err" || fail "--check lists the error"
 
+# The input example of docs/cli.md does what it says on a level: the rider rides right (a key
+# pressed before he touches the ground counts), the pause panel comes up and goes again.
+DOCS="$(dirname "$0")/../../docs/cli.md"
+awk '/^Example: ride right/ { f = 1; next } f && /^```$/ { if (++n == 2) exit; next } f && n == 1' "$DOCS" >"$WORK/example.txt"
+grep -q "key-down    Right" "$WORK/example.txt" || fail "the input example was not found in docs/cli.md"
+run_game 0 "$WORK/example" --headless --assets "$ASSETS" --scene World1_Level1 --input "$WORK/example.txt" \
+    --run-for 6 --log-time --trace --seed 1 --data-dir "$WORK/example-data"
+x4=$(awk '$2 == "trace" && $3 == "rider" && $1 == "[4.000]" { print $4 }' "$WORK/example")
+awk -v x="$x4" 'BEGIN { exit !(x > 8) }' || fail "the example's rider was at x '$x4' after 4 s, not riding right"
+grep -qxF "[4.500] trace active LevelCommon/Canvas/Panel_Pause true" "$WORK/example" || fail "the example did not pause"
+grep -qxF "[5.000] trace active LevelCommon/Canvas/Panel_Pause false" "$WORK/example" || fail "the example did not resume"
+! grep -q "scripted input:" "$WORK/example.err" || fail "the example names a button that is not there: $(cat "$WORK/example.err")"
+
+# The bad-script example: each bad line reported as FILE:LINE, exit status 3.
+printf '0 key-down Right\n1 key-down Left\n2 key-down Q\n' >"$WORK/win.txt"
+run_game 3 "$WORK/badscript" --headless --assets "$ASSETS" --input "$WORK/win.txt" --seed 1
+grep -qF "win.txt:3: unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11)" \
+    "$WORK/badscript.err" || fail "the bad-script message differs from docs/cli.md: $(cat "$WORK/badscript.err")"
+
 # The shipped data is clean.
 run_game 0 "$WORK/check-ok" --check --assets "$ASSETS"
 echo "cli: ok"

@@ -59,10 +59,13 @@ mkdir -p "$WORK/cwd"
 expect_in "$WORK/nohome.err" "storage: no user data directory"
 [ -z "$(ls -A "$WORK/cwd")" ] || fail "progress went into the working directory: $(ls -A "$WORK/cwd")"
 
-# No display at all: the game falls back to headless and exits as a headless run does.
+# No display at all: one line saying so and exit status 1, not a headless run nobody asked for
+# (without --run-for it would never end).
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$BIN" --assets "$ASSETS" --scene Menu --seed 1 --run-for 0.5 \
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$BIN" --assets "$ASSETS" --scene Menu --seed 1 \
     --data-dir "$WORK/nodisplay" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
-[ "$status" = 0 ] || { tail -n 30 "$WORK/nodisplay.err" >&2; fail "no display: exit status $status"; }
-expect_in "$WORK/nodisplay.err" "running headless"
+[ "$status" = 1 ] || { tail -n 30 "$WORK/nodisplay.err" >&2; fail "no display: exit status $status, wanted 1"; }
+[ "$(wc -l <"$WORK/nodisplay.err")" = 1 ] || { cat "$WORK/nodisplay.err" >&2; fail "no display: more than one line"; }
+expect_in "$WORK/nodisplay.err" "cannot open a window"
+expect_in "$WORK/nodisplay.err" "--headless"
 echo "hardening: ok"

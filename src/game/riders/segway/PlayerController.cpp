@@ -207,6 +207,15 @@ void PlayerController::OnUpdate_Landing() {
         isJumping = false;
         if (SoundManager::instance) SoundManager::instance->soundTouch();
         if (vy <= -Force_Break_When_Grounded && isBlood) Cut_Foot_When_Grounded();
+        // A drive key pressed in the air (at the very start, the rider drops onto the ground)
+        // only steered; once the wheels touch down, the held key drives.
+        if (!isMan_Alone) {
+            const Input& in = engineRef().input();
+            if (in.key(Key::Right))
+                keyRight();
+            else if (in.key(Key::Left))
+                keyLeft();
+        }
     }
 }
 
