@@ -71,6 +71,12 @@ def finish(x, y):
         *squares]}
 
 
+def claw(n, x, y):
+    """A claw hanging 8.5 m above the track at (x, y); it drops to 1.6 m above y."""
+    return {"template": "Hazards/DragEnemy", "name": f"Claw_{n}", "position": [x, y + 8.5],
+            "overrides": {"Points/Bottom": {"position": [0, -6.9]}}}
+
+
 def true_():
     return True
 
@@ -115,7 +121,7 @@ def main():
     # 1: a gentle ride: two bumps and one short strip of spikes to hop.
     level(1, [flat_with([[14, 0], [17, 0.6], [20, 0], [34, 0], [38, 1.0], [44, 1.0], [48, 0], [64, 0],
                          [80, 3.2], [86, 3.2], [92, 4.4], [112, 4.4]])],
-          [saw(1, 27, 3.4), spikes(1, 52, 0, 2.4)], (100, 4.4))
+          [saw(1, 27, 3.4), spikes(1, 52, 0, 2.4), claw(1, 66, 0)], (100, 4.4))
     # 2: rolling hills and two strips.
     level(2, [flat_with([[12, 0], [20, 1.2], [28, 1.2], [36, 0], [66, 0], [72, 0.8], [90, 0.8], [96, 1.6], [110, 1.6]])],
           [spikes(1, 30, 1.2, 1.2), spikes(2, 50, 0, 1.2), saw(1, 58, 3.6)], (84, 0.8))
