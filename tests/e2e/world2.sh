@@ -33,6 +33,17 @@ expect_grep "$WORK/win" '^\[[0-9.]+\] Victory$' "level 1 was not won"
 expect_grep "$WORK/win" '^\[[0-9.]+\] trace store World2HighestLevel 2$' "progress did not move to level 2"
 if grep -qE '^\[[0-9.]+\] Gameover$' "$WORK/win"; then fail "the father died on the winning ride"; fi
 
+# Level 2's button is locked until level 1 is won, and open after it.
+printf '0.5 click Play\n0.8 click Tab2\n1.2 click World2_Level2\n' >"$WORK/second.txt"
+mkdir -p "$WORK/locked-data"
+echo '{"World2HighestLevel": 1}' >"$WORK/locked-data/progress.json"
+run_game 0 "$WORK/locked" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$WORK/second.txt" --seed 1 \
+    --log-time --trace --ads-interstitial not-ready --data-dir "$WORK/locked-data"
+if grep -qE 'trace scene-loaded World2_Level2$' "$WORK/locked"; then fail "level 2 opened before level 1 was won"; fi
+run_game 0 "$WORK/open" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$WORK/second.txt" --seed 1 \
+    --log-time --trace --ads-interstitial not-ready --data-dir "$WORK/menu-data"
+expect_grep "$WORK/open" 'trace scene-loaded World2_Level2$' "winning level 1 did not open level 2"
+
 # The losing ride, with blood: both legs go and he lets go of the bike.
 run_game 0 "$WORK/blood" --headless --assets "$ASSETS" --scene World2_Level1 --run-for 16 --input "$DEATH" \
     --seed 1 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/blood-data"

@@ -69,6 +69,8 @@ try {
       if (box) return box;
       await new Promise((r) => setTimeout(r, 50));
     }
+    await page.screenshot({ path: path.join(out, "missing.png") });
+    fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
     throw new Error("no interface element " + name);
   };
   const tap = async (name) => {
@@ -84,21 +86,33 @@ try {
   await tap("World1_Level1");
   if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
   const levelStart = await page.evaluate(() => window.trapride.time());
-  // Plays an input script's key events at their times on the game's own clock (counted from the
-  // level's start), so that a slow frame in the browser does not shift a jump.
-  const play = async (file) => {
+  // Plays an input script's key events as touches on the rider's on-screen buttons, at their times
+  // on the game's own clock (counted from the level's start), so that a slow frame in the browser
+  // does not shift a jump. One finger per key: keys held together are fingers held together. A
+  // button acts a frame earlier than a key would, hence the one-frame shift.
+  const buttonOf = { Right: "Right", Left: "Left", Space: "Jump", Up: "Jump" };
+  const play = async (file, rider) => {
     const events = fs.readFileSync(file, "utf8").split("\n").map((l) => l.trim())
       .filter((l) => l && !l.startsWith("#")).map((l) => l.split(/\s+/));
-    const keys = { Right: "ArrowRight", Left: "ArrowLeft", Up: "ArrowUp", Down: "ArrowDown", Space: " ", Z: "z", C: "c" };
+    const fingers = {};
     for (const [t, action, arg] of events) {
-      while ((await page.evaluate(() => window.trapride.time())) < levelStart + Number(t)) await new Promise((r) => setTimeout(r, 4));
-      if (action === "key-down") await page.keyboard.down(keys[arg]);
-      else if (action === "key-up") await page.keyboard.up(keys[arg]);
+      while ((await page.evaluate(() => window.trapride.time())) < levelStart + Number(t) + 1 / 60)
+        await new Promise((r) => setTimeout(r, 4));
+      if (action === "key-down") {
+        const b = await locate(`LevelCommon/Canvas/Panel_Control/${rider}/${buttonOf[arg]}`);
+        fingers[arg] = await page.touchscreen.touchStart(...toPage(b.x + b.w / 2, b.y + b.h / 2));
+      } else if (action === "key-up" && fingers[arg]) {
+        await fingers[arg].end();
+        delete fingers[arg];
+      }
     }
+    return fingers;
   };
   mark = log.length;
-  await play(path.join(scripts, "world1_level1_win.txt"));
+  const held = await play(path.join(scripts, "world1_level1_win.txt"), "SegwayGuy");
   if (await waitLine(/^Victory$/, 30000, mark) < 0) fail("level 1 was not won");
+  // Lift the fingers the script still holds, as a player's hand leaves the screen.
+  for (const f of Object.values(held)) await f.end();
   const times = await page.evaluate(() => window.trapride.frameTimes());
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
@@ -118,9 +132,21 @@ try {
   mark = log.length;
   await tap("World1_Level2");
   if (await waitLine(/^trace scene-loaded World1_Level2$/, 15000, mark) < 0) fail("after a reload, level 2 was still locked");
+
+  // The keyboard drives too: Right held for two seconds moves the rider on.
+  await new Promise((r) => setTimeout(r, 1000));
+  const riderX = () => { const l = log.filter((x) => x.startsWith("trace rider ")).pop(); return l ? Number(l.split(" ")[2]) : NaN; };
+  const before = riderX();
+  await page.keyboard.down("ArrowRight");
+  await new Promise((r) => setTimeout(r, 2500));
+  await page.keyboard.up("ArrowRight");
+  const after = riderX();
+  if (!(after - before > 2)) fail(`the Right key did not drive the rider (x ${before} then ${after})`);
+  await page.screenshot({ path: path.join(out, "level2.png") });
   fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
 } finally {
   await browser.close();
   server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

@@ -49,7 +49,8 @@ void drawFixture(const b2Body& body, const b2Fixture& f, Canvas& canvas, const V
                  std::vector<glm::vec2>& pts) {
     const b2Transform& xf = body.GetTransform();
     const Color c = colourOf(body, f);
-    const ShapeStyle style{c.withAlpha(0.25f), c, 1.5f};
+    // Trigger areas are outlined only: a level-wide one would tint the whole picture.
+    const ShapeStyle style{f.IsSensor() ? colors::transparent : c.withAlpha(0.25f), c, 1.5f};
     const b2Shape* shape = f.GetShape();
     pts.clear();
     switch (shape->GetType()) {

@@ -58,6 +58,19 @@ TEST_F(PhysicsDrawing, BodiesAreDrawnBetweenTheirLastTwoStepsWhileTheGameSeesRea
     EXPECT_GE(framesWithoutStep, 4) << "50 steps a second against 60 frames: some frames have no step";
 }
 
+TEST_F(PhysicsDrawing, TheOverlayOutlinesTriggerAreasAndTintsSolidShapes) {
+    loadOk(std::string("[") + kCamera + R"(, {"name": "Zone", "position": [-2, 0], "components": [
+            {"type": "BoxCollider", "size": [3, 3], "isTrigger": true}]},
+        {"name": "Crate", "position": [2, 0], "components": [{"type": "BoxCollider", "size": [3, 3]}]}])");
+    render->setDebugOverlay(true);
+    const auto px = shot();
+    EXPECT_EQ(pixelAt(px, screenOf({-2, 0})), kBlack) << "inside a trigger area: nothing drawn";
+    EXPECT_NE(pixelAt(px, screenOf({2, 0})), kBlack) << "a solid shape is filled";
+    bool outlined = false; // the outline of the trigger's left side, somewhere around x = -3.5
+    for (float x = -3.6f; x <= -3.4f; x += 0.01f) outlined |= pixelAt(px, screenOf({x, 0})) != kBlack;
+    EXPECT_TRUE(outlined) << "the trigger area has its outline";
+}
+
 TEST_F(PhysicsDrawing, APressOnAColliderReachesTheBehavioursOfItsEntityAndItsBody) {
     // The handle has no body of its own: it belongs to the crate's.
     loadOk(std::string("[") + kCamera + R"(, {"name": "Crate", "position": [2, 0], "components": [
