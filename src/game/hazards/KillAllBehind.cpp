@@ -1,6 +1,7 @@
 #include "game/hazards/KillAllBehind.h"
 
 #include "platform/core/Entity.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace tr {
@@ -8,7 +9,10 @@ namespace tr {
 void KillAllBehind::describe(TypeBuilder<KillAllBehind>&) {}
 
 void KillAllBehind::onTriggerEnter(Collider& other) {
-    if (Entity* e = other.entity(); e && e->alive()) e->destroy();
+    Entity* e = other.entity();
+    if (!e || !e->alive()) return;
+    Log::get().info("removed " + e->path());
+    e->destroy();
 }
 
 } // namespace tr

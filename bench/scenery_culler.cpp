@@ -1,0 +1,170 @@
+// What far scenery costs once a level hands it to the scenery culler: World1_Level1 with 200 or
+// with 2,000 pieces of scenery (trees of three sprites, spread along the whole track) under one
+// Enviroment_showhide_Obj, ridden with the keys of its winning script, each frame simulated and
+// drawn by the software renderer at 1280x720. The culler keeps only the pieces within 80 m of the
+// rider active, so the two should cost about the same per frame (the third run, 2,000 without the
+// culler, shows what it saves); compare the figures:
+//   scenery_culler --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Registration.h"
+#include "game/hazards/Enviroment_showhide_Obj.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiPainter.h"
+
+using namespace tr;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kFrames = 20 * 60; // the ride to the finish takes about 20 s
+constexpr const char* kLevel = "World1_Level1";
+
+struct Setup {
+    AssetLibrary assets;
+    InputScript ride;
+};
+
+Setup* setup() {
+    static Setup* s = []() -> Setup* {
+        Log::get().setSink([](Log::Level, const std::string&) {});
+        Audio::get().loadClips((std::filesystem::path(TRAPRIDE_ASSETS_DIR) / "sounds").string());
+        Services::ads().forceInterstitial(false);
+        auto* made = new Setup;
+        DataErrors errors;
+        made->assets.open(TRAPRIDE_ASSETS_DIR, errors);
+        const auto script = std::filesystem::path(TRAPRIDE_ASSETS_DIR) / ".." / "tests" / "e2e" / "input" /
+                            "world1_level1_win.txt";
+        InputScriptResult r = InputScript::load(script);
+        if (!r.ok()) {
+            std::fprintf(stderr, "%s\n", r.errors.front().c_str());
+            return nullptr;
+        }
+        made->ride = std::move(r.script);
+        return made;
+    }();
+    return s;
+}
+
+struct Level {
+    std::unique_ptr<ScriptedInput> keys;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(1280, 720);
+    std::unique_ptr<TextRenderer> text = std::make_unique<TextRenderer>(*canvas);
+    std::unique_ptr<RenderSystem> render;
+
+    bool load(Setup& s, int scenery, bool culled) {
+        engine = std::make_unique<Engine>();
+        engine->setAssets(&s.assets);
+        PhysicsSystem::install(*engine);
+        keys = std::make_unique<ScriptedInput>(s.ride);
+        engine->addSystem(keys.get());
+        render = std::make_unique<RenderSystem>(canvas.get(), text.get());
+        render->setInterface(&UiPainter::draw);
+        Random::get().seed(3);
+        Scene& scene = engine->newScene(kLevel);
+        DataErrors errors;
+        if (!s.assets.buildScene(scene, errors)) return false;
+        Entity* culler = scene.createEntity("Scenery");
+        const float from = -60.f, to = 300.f;
+        for (int i = 0; i < scenery; ++i) {
+            Entity* tree = scene.createEntity("Tree" + std::to_string(i), culler);
+            tree->setLocalPosition({from + (to - from) * float(i) / float(scenery), 0.f, 2.f});
+            auto* trunk = tree->add<Sprite>();
+            trunk->shape = SpriteShape::Rect;
+            trunk->size = {0.3f, 1.6f};
+            trunk->offset = {0.f, 0.8f};
+            trunk->color = Color::fromBytes(110, 80, 50);
+            trunk->sortingOrder = -20;
+            for (int k = 0; k < 2; ++k) {
+                auto* crown = tree->add<Sprite>();
+                crown->shape = SpriteShape::Circle;
+                crown->radius = 0.8f - 0.2f * float(k);
+                crown->offset = {0.f, 1.9f + 0.5f * float(k)};
+                crown->color = Color::fromBytes(60, std::uint8_t(140 + 30 * k), 70);
+                crown->outlineColor = Color::fromBytes(30, 80, 40);
+                crown->outlineWidth = 0.03f;
+                crown->sortingOrder = -19;
+            }
+        }
+        if (culled) culler->add<Enviroment_showhide_Obj>();
+        for (std::size_t i = 0; i < scene.roots().size(); ++i)
+            engine->createBehaviours(scene.roots()[i].get());
+        return true;
+    }
+    int active() const {
+        int n = 0;
+        Entity* c = engine->activeScene()->find("Scenery", true);
+        for (std::size_t i = 0; i < c->childCount(); ++i) n += c->child(i)->activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+void BM_SceneryCulledRide(benchmark::State& state) {
+    Setup* s = setup();
+    if (!s) {
+        state.SkipWithError("the winning script of World1_Level1 does not load");
+        return;
+    }
+    const int scenery = int(state.range(0));
+    long long frames = 0;
+    double activeSum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Level l;
+        if (!l.load(*s, scenery, state.range(1) != 0)) {
+            state.SkipWithError("World1_Level1 does not build");
+            return;
+        }
+        state.ResumeTiming();
+        for (int f = 0; f < kFrames; ++f) {
+            l.engine->frame(kFrame);
+            l.render->drawFrame(*l.engine);
+            if (f % 60 == 0) activeSum += l.active();
+        }
+        frames += kFrames;
+    }
+    state.counters["ms_per_frame"] = benchmark::Counter(
+        double(frames) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["active_scenery"] = activeSum / double(state.iterations() * (kFrames / 60));
+}
+
+} // namespace
+
+// Second argument 0: the same scenery without the culler, for scale; no scenery at all is the floor.
+BENCHMARK(BM_SceneryCulledRide)
+    ->Args({200, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!tr::registerTypesOnce(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
