@@ -8,6 +8,7 @@
 #include "game/camera/CameraFollow1.h"
 #include "game/frontend/GoToScene.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelTimer.h"
 #include "game/level/MenuManager.h"
 #include "game/level/Revive_Manager.h"
 #include "game/riders/segway/PlayerController.h"
@@ -94,6 +95,7 @@ void GameManager::Victory() {
     else
         Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
     Unlock_Level_When_victory();
+    if (auto* timer = LevelTimer::instance.get()) timer->Finish_Victory();
     // A part that slid into the finish while the revive offer was up won the level: the offer
     // and its countdown go, and a video that ends later revives nothing.
     if (auto* revive = Revive_Manager::instance.get()) revive->Close_For_Victory();
