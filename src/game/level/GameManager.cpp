@@ -60,6 +60,9 @@ void GameManager::onCreated() {
     Audio::get().setListenerPaused(false);
     // A level may be loaded straight by its name (from the command line, a restart) rather than
     // by its button: the name says which progress a victory here moves on.
+    // The blood setting of the settings panel counts from the next level on.
+    if (!GlobalValue::bloodFromCommandLine && Services::storage().has("Blood"))
+        GlobalValue::isBlood = Services::storage().get("Blood", 1) != 0;
     int world = 0, level = 0;
     if (Scene* s = scene(); s && GoToScene::levelOfScene(s->name(), world, level)) {
         GlobalValue::worldPlaying = world;
