@@ -23,3 +23,6 @@ target_link_options(trapride_web PRIVATE -mtail-call -sUSE_SDL=0 -lopenal -lidbf
   "-sEXPORTED_FUNCTIONS=['_main','_trapride_time','_trapride_locate']"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "--preload-file=${WEB_FONT}@${WEB_FONT}")
+# The packed assets are made at link time: a changed scene or sound must relink.
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS assets/*)
+set_property(TARGET trapride_web PROPERTY LINK_DEPENDS ${WEB_ASSET_FILES})

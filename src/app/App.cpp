@@ -21,6 +21,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
@@ -161,7 +162,12 @@ int runApp(const Options& o) {
     AdFrameSystem adFrames;
     engine.addSystem(&adFrames);
 
-    if (o.blood) GlobalValue::isBlood = *o.blood;
+    if (o.blood) {
+        GlobalValue::isBlood = *o.blood;
+        GlobalValue::bloodFromCommandLine = true;
+    }
+    SoundSource::musicVolume = float(std::clamp(storage.get("MusicVolume", 100), 0, 100)) / 100.f;
+    SoundSource::effectsVolume = float(std::clamp(storage.get("EffectsVolume", 100), 0, 100)) / 100.f;
     // The touch buttons: the command line, else the stored setting (0 off, 1 on, 2 from the first touch).
     if (o.touchButtons) {
         TouchPanel::mode = *o.touchButtons == TouchButtons::On    ? TouchPanel::Mode::On

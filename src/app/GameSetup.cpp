@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
+#include "platform/services/Services.h"
+#include "platform/window/FullscreenControl.h"
 #include "platform/window/HotKeys.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
@@ -55,7 +57,8 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     headless_ = options.headless;
     if (!headless_) {
         WindowOptions w;
-        w.fullscreen = options.windowMode == WindowMode::Fullscreen;
+        w.fullscreen = options.windowMode == WindowMode::Fullscreen ||
+                       (options.windowMode == WindowMode::Default && Services::storage().get("FullScreen", 0) == 1);
         std::string error;
         preferVisibleDrivers();
         canvas_ = Canvas::createWindow(w, &error);
@@ -70,6 +73,9 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
                          error.c_str());
             headless_ = true;
             windowFailed_ = true;
+        } else {
+            Canvas* window = canvas_.get();
+            FullscreenControl::set = [window](bool on) { return window->setFullscreen(on); };
         }
     }
     if (headless_ && !options.screenshot.empty()) {
@@ -101,6 +107,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
 }
 
 GameSetup::~GameSetup() {
+    FullscreenControl::set = nullptr;
     for (auto& s : systems_) engine_.removeSystem(s.get());
     PhysicsSystem::uninstall(engine_);
     PointerRouter::uninstallForScripts();

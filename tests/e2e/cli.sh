@@ -48,7 +48,7 @@ grep -qxF "[5.000] trace active LevelCommon/Canvas/Panel_Pause false" "$WORK/exa
 # The bad-script example: each bad line reported as FILE:LINE, exit status 3.
 printf '0 key-down Right\n1 key-down Left\n2 key-down Q\n' >"$WORK/win.txt"
 run_game 3 "$WORK/badscript" --headless --assets "$ASSETS" --input "$WORK/win.txt" --seed 1
-grep -qF "win.txt:3: unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11)" \
+grep -qF "win.txt:3: unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter)" \
     "$WORK/badscript.err" || fail "the bad-script message differs from docs/cli.md: $(cat "$WORK/badscript.err")"
 
 # The shipped data is clean.

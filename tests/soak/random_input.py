@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a random input script: keys, clicks, held buttons and pointer strokes, as a player who
-mashes everything would give them. The same seed gives the same script.
+"""Writes a random input script: keys, clicks, held buttons, pointer strokes and fingers (several at
+once, some sliding off their buttons, some never lifted), as a player who mashes everything would
+give them. The same seed gives the same script.
 
 usage: random_input.py SEED SECONDS SCENE_FILE [TEMPLATES_DIR]
 
@@ -73,6 +74,24 @@ def main():
             name = pick()
             lines.append(f"{stamp} button-down {name}")
             lines.append(f"{t + rng.uniform(0.0, 1.5):.3f} button-up {name}")
+        elif kind < 0.87:
+            # Fingers on the reference screen (1280x720), mostly where the touch buttons are, up to
+            # three at once, with ids that are reused, moves that slide off, and stray lifts.
+            for _ in range(rng.randint(1, 3)):
+                finger = rng.randint(0, 4)
+                if rng.random() < 0.7:
+                    x, y = rng.choice([(111, 609), (281, 609), (1164, 604), (999, 619), (839, 619)])
+                else:
+                    x, y = rng.uniform(-100, 1400), rng.uniform(-100, 800)
+                u = t + rng.uniform(0.0, 0.1)
+                lines.append(f"{u:.3f} finger-down {finger} {x:.1f} {y:.1f}")
+                for _ in range(rng.randint(0, 4)):
+                    u += rng.uniform(0.01, 0.3)
+                    x += rng.uniform(-120, 120)
+                    y += rng.uniform(-120, 120)
+                    lines.append(f"{u:.3f} finger-move {finger} {x:.1f} {y:.1f}")
+                if rng.random() < 0.9:
+                    lines.append(f"{u + rng.uniform(0.0, 2.0):.3f} finger-up {rng.choice([finger, finger, 7])} {x:.1f} {y:.1f}")
         else:
             # A stroke: down, a few moves, up (sometimes never up, as a finger that leaves the glass).
             x, y = rng.uniform(-30, 250), rng.uniform(-15, 40)

@@ -143,6 +143,33 @@ try {
   const after = riderX();
   if (!(after - before > 2)) fail(`the Right key did not drive the rider (x ${before} then ${after})`);
   await page.screenshot({ path: path.join(out, "level2.png") });
+
+  // A hidden tab holds the game: its clock stands still until the tab shows again.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await hide(true);
+  const t0 = await page.evaluate(() => window.trapride.time());
+  await new Promise((r) => setTimeout(r, 1000));
+  const t1 = await page.evaluate(() => window.trapride.time());
+  await hide(false);
+  await new Promise((r) => setTimeout(r, 500));
+  const t2 = await page.evaluate(() => window.trapride.time());
+  if (t1 - t0 > 0.1) fail(`the game ran on in a hidden tab (${t0} to ${t1})`);
+  if (!(t2 > t1)) fail("the game did not resume when the tab showed again");
+
+  // A phone held upright is asked to turn; held sideways it plays.
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await new Promise((r) => setTimeout(r, 300));
+  const upright = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  await page.screenshot({ path: path.join(out, "portrait.png") });
+  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+  await new Promise((r) => setTimeout(r, 300));
+  const sideways = await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display);
+  await page.screenshot({ path: path.join(out, "landscape.png") });
+  if (upright === "none") fail("no turn-your-phone hint in portrait");
+  if (sideways !== "none") fail("the turn-your-phone hint stayed in landscape");
   fs.writeFileSync(path.join(out, "console.log"), log.join("\n") + "\n");
 } finally {
   await browser.close();

@@ -55,7 +55,17 @@ void SoundManager::describe(TypeBuilder<SoundManager>& t) {
         .handler("soundButtonDouble_Click", &SoundManager::soundButtonDouble_Click);
 }
 
-void SoundManager::onCreated() { instance = this; }
+void SoundManager::onCreated() {
+    instance = this;
+    // The first child carries the music: it follows the music volume, the rest the effects one.
+    if (Entity* music = entity()->childCount() ? entity()->child(0) : nullptr)
+        if (auto* source = music->get<SoundSource>()) source->music = true;
+}
+
+void SoundManager::Apply_Volumes() {
+    if (Entity* music = entity()->childCount() ? entity()->child(0) : nullptr)
+        if (auto* source = music->get<SoundSource>()) source->setVolume(source->volume);
+}
 
 void SoundManager::sound(const ClipRef& clip) { sound(clip.clip); }
 

@@ -24,6 +24,8 @@ public:
     void sound(const AudioClip* clip);
     /// Switches the music source (on the first child) off when muting, on when not.
     void Onclick_Mute(bool isMute);
+    /// The music volume setting changed: the playing music follows at once.
+    void Apply_Volumes();
 
     void soundHitBlue() { sound(hitBlue); }
     void soundHitBoom() { sound(hitBoom); }

@@ -2,6 +2,7 @@
 
 #include "game/frontend/FadingSplashScreen.h"
 #include "game/frontend/GoToScene.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/Level.h"
 #include "game/frontend/LevelButtons.h"
 #include "game/frontend/LoadingText.h"
@@ -14,6 +15,7 @@ namespace tr {
 void registerFrontendTypes(Registry& r) {
     registerType<FadingSplashScreen>(r, "FadingSplashScreen");
     registerType<GoToScene>(r, "GoToScene");
+    registerType<SettingsPanel>(r, "SettingsPanel");
     registerType<Level>(r, "Level");
     registerType<LevelButtons>(r, "LevelButtons");
     registerType<LoadingText>(r, "LoadingText");

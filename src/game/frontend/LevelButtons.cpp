@@ -5,6 +5,7 @@
 
 #include "game/frontend/GoToScene.h"
 #include "game/frontend/Level.h"
+#include "game/level/LevelTimer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -97,6 +98,16 @@ void LevelButtons::onCreated() {
             for (Entity* holder : {button->find(label), slot->find(std::string("Locked/") + label)})
                 if (UiText* text = holder ? holder->get<UiText>() : nullptr)
                     text->setText(std::string(label) == "Number" ? number : "Level " + number);
+        // A level won before shows its best time where the caption was.
+        if (const int best = LevelTimer::bestMs(world, level); best > 0) {
+            Entity* caption = button->find("Caption");
+            Entity* holder = button->find("Best");
+            if (UiText* text = holder ? holder->get<UiText>() : nullptr) {
+                text->setText(LevelTimer::format(best));
+                holder->setActive(true);
+                if (caption) caption->setActive(false);
+            }
+        }
     }
 }
 

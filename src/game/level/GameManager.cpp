@@ -8,6 +8,7 @@
 #include "game/camera/CameraFollow1.h"
 #include "game/frontend/GoToScene.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelTimer.h"
 #include "game/level/MenuManager.h"
 #include "game/level/Revive_Manager.h"
 #include "game/riders/segway/PlayerController.h"
@@ -59,6 +60,9 @@ void GameManager::onCreated() {
     Audio::get().setListenerPaused(false);
     // A level may be loaded straight by its name (from the command line, a restart) rather than
     // by its button: the name says which progress a victory here moves on.
+    // The blood setting of the settings panel counts from the next level on.
+    if (!GlobalValue::bloodFromCommandLine && Services::storage().has("Blood"))
+        GlobalValue::isBlood = Services::storage().get("Blood", 1) != 0;
     int world = 0, level = 0;
     if (Scene* s = scene(); s && GoToScene::levelOfScene(s->name(), world, level)) {
         GlobalValue::worldPlaying = world;
@@ -94,6 +98,7 @@ void GameManager::Victory() {
     else
         Log::get().warn("GameManager: no scene navigator to ask for an interstitial");
     Unlock_Level_When_victory();
+    if (auto* timer = LevelTimer::instance.get()) timer->Finish_Victory();
     // A part that slid into the finish while the revive offer was up won the level: the offer
     // and its countdown go, and a video that ends later revives nothing.
     if (auto* revive = Revive_Manager::instance.get()) revive->Close_For_Victory();

@@ -8,6 +8,8 @@ struct GlobalValue {
     static inline int levelPlaying = 1;
     static inline int worldPlaying = 1;
     static inline bool isBlood = true;
+    /// Blood was chosen on the command line: the stored setting does not overrule it.
+    static inline bool bloodFromCommandLine = false;
 };
 
 } // namespace tr

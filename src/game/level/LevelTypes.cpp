@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/level/GameManager.h"
+#include "game/level/LevelKeys.h"
 #include "game/level/LevelRules.h"
+#include "game/level/LevelTimer.h"
 #include "game/level/MenuManager.h"
 #include "game/level/Revive_Manager.h"
 #include "game/level/Revive_Pos_Control.h"
@@ -20,6 +22,8 @@ void registerLevelTypes(Registry& r) {
     registerType<TriggerLogger>(r, "TriggerLogger");
     registerType<Victory_Trigger>(r, "Victory_Trigger");
     registerType<RiderTrace>(r, "RiderTrace");
+    registerType<LevelTimer>(r, "LevelTimer");
+    registerType<LevelKeys>(r, "LevelKeys");
     r.addSceneCheck(checkLevelScene);
 }
 

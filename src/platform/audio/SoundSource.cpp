@@ -11,6 +11,7 @@ void SoundSource::describe(TypeBuilder<SoundSource>& t) {
     t.field("clip", &SoundSource::clip)
         .field("volume", &SoundSource::volume)
         .field("pitch", &SoundSource::pitch)
+        .field("music", &SoundSource::music)
         .field("loop", &SoundSource::loop)
         .field("playOnEnable", &SoundSource::playOnEnable);
 }
@@ -43,7 +44,7 @@ void SoundSource::start(const AudioClip* c, float vol, bool main) {
     Audio& audio = Audio::get();
     if (main) mainEndsAt_ = loop ? 1e300 : nowUnscaled(*this) + c->duration() / std::max(0.01f, pitch);
     if (!audio.hasOutput()) return;
-    VoiceId v = audio.output().play(*c, std::clamp(vol, 0.f, 1.f), pitch, main && loop);
+    VoiceId v = audio.output().play(*c, std::clamp(vol * groupVolume(), 0.f, 1.f), pitch, main && loop);
     if (main) mainVoice_ = v;
     else {
         shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
@@ -83,7 +84,7 @@ bool SoundSource::isPlaying() const {
 
 void SoundSource::setVolume(float v) {
     volume = v;
-    if (Audio::get().hasOutput() && mainVoice_) Audio::get().output().setVolume(mainVoice_, std::clamp(v, 0.f, 1.f));
+    if (Audio::get().hasOutput() && mainVoice_) Audio::get().output().setVolume(mainVoice_, std::clamp(v * groupVolume(), 0.f, 1.f));
 }
 
 void SoundSource::setPitch(float p) {

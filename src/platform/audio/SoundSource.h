@@ -21,6 +21,11 @@ public:
     bool loop = false;
     /// Starts playing `clip` whenever the source becomes enabled (and when the scene starts).
     bool playOnEnable = false;
+    /// Music follows the music volume, everything else the effects volume.
+    bool music = false;
+    static inline float musicVolume = 1.f;
+    static inline float effectsVolume = 1.f;
+    float groupVolume() const { return music ? musicVolume : effectsVolume; }
 
     /// Plays `clip` from the start, replacing what this source played with play().
     void play();

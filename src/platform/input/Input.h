@@ -11,7 +11,7 @@
 
 namespace tr {
 
-enum class Key { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, Count };
+enum class Key { Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R, Enter, Count };
 
 /// The spelling in input scripts and messages: "Left", "Escape", "F11".
 std::string_view toString(Key key);

@@ -35,7 +35,7 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 11> actionNames{{
     {InputAction::FingerUp, "finger-up"},
 }};
 
-constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11";
+constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter";
 constexpr std::string_view actionList =
     "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
     "finger-move or finger-up";

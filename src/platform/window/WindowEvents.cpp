@@ -34,6 +34,11 @@ std::optional<Key> keyOf(SDL_Keycode k) {
         return Key::F3;
     case SDLK_F11:
         return Key::F11;
+    case SDLK_r:
+        return Key::R;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
     default:
         return std::nullopt;
     }

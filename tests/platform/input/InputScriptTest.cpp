@@ -69,7 +69,7 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"2 jump", "unknown action 'jump'"},
         {"2 Key-Down Left", "unknown action 'Key-Down'"},
         {"2 key-down", "key-down needs a key"},
-        {"2 key-up Q", "unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3 or F11)"},
+        {"2 key-up Q", "unknown key 'Q' (expected Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter)"},
         {"2 key-down Left Right", "unexpected 'Right' after key-down"},
         {"2 click", "click needs the name or path of a button"},
         {"2 button-down   # the name is in a comment", "button-down needs the name"},

@@ -1,10 +1,14 @@
 #include "game/GameTypes.h"
 
+#include "game/riders/motorbike/BikeController.h"
+#include "game/riders/motorbike/BikeRiderPart.h"
 #include "platform/data/Registry.h"
 
 namespace tr {
 
-// One line per class of this folder: registerType<Class>(r, "Class");
-void registerMotorbikeTypes([[maybe_unused]] Registry& r) {}
+void registerMotorbikeTypes(Registry& r) {
+    registerType<BikeController>(r, "BikeController");
+    registerType<BikeRiderPart>(r, "BikeRiderPart");
+}
 
 } // namespace tr

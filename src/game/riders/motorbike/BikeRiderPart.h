@@ -1,0 +1,24 @@
+#pragma once
+// The rider's head or body on the motorbike. Striking the ground with either crashes the bike and
+// loses the level; once the level is won it silences the engine for good.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Entity.h"
+#include "platform/data/Registry.h"
+
+namespace tr {
+
+class BikeController;
+
+class BikeRiderPart : public Behaviour {
+    TR_COMPONENT_TYPE(BikeRiderPart)
+public:
+    static void describe(TypeBuilder<BikeRiderPart>& t);
+
+    /// The bike this rider sits on.
+    Ref<BikeController> bike;
+
+    void onContactEnter(const Collision& c) override;
+    void onFrame() override;
+};
+
+} // namespace tr

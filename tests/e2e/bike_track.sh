@@ -1,0 +1,36 @@
+# The motorbike track: full throttle wins it with the engine heard on the ground and in the air over
+# the jumps, and the finish silences the engine; a wheelie held too long lays the rider on the
+# ground, which crashes the bike: the crash sound once and the level lost.
+source "$(dirname "$0")/lib.bash"
+INPUTS="$(dirname "$0")/input"
+
+expect_grep() {
+    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace contact' "$1" | tail -n 40 >&2; fail "$3"; }
+}
+ride() {
+    local name="$1" script="$2"
+    mkdir -p "$WORK/$name-data"
+    run_game 0 "$WORK/$name" --headless --assets "$ASSETS" --scene Bike_Track1 --run-for 14 --input "$script" \
+        --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$name-data"
+}
+
+"$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF Bike_Track1 || fail "Bike_Track1 is not in the build order"
+
+ride win "$INPUTS/bike_track1_win.txt"
+OUT="$WORK/win"
+expect_grep "$OUT" '^\[[0-9.]+\] Victory$' "the full-throttle ride did not win"
+expect_grep "$OUT" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Victory true$' "no victory panel"
+if grep -qE '^\[[0-9.]+\] (Gameover|bike crashed)' "$OUT"; then fail "the winning ride crashed"; fi
+expect_grep "$OUT" '^\[[0-9.]+\] sound riding $' "no engine sound on the ground"
+expect_grep "$OUT" '^\[[0-9.]+\] sound freeSpin $' "the bike never left the ground over the jumps"
+won=$(grep -E '^\[[0-9.]+\] Victory$' "$OUT" | head -n 1 | sed -E 's/^\[([0-9.]+)\].*/\1/')
+after=$(awk -v t="$won" '/^\[[0-9.]+\] sound (riding|freeSpin) $/ { s = substr($1, 2, length($1) - 2); if (s + 0 > t + 0.02) n++ } END { print n + 0 }' "$OUT")
+[ "$after" -eq 0 ] || fail "the engine started again after the finish at $won s"
+
+ride crash "$INPUTS/bike_track1_crash.txt"
+OUT="$WORK/crash"
+expect_grep "$OUT" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "the rider struck the ground without a crash"
+[ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the crash did not lose the level exactly once"
+[ "$(grep -cE '^\[[0-9.]+\] trace sound bike_crash$' "$OUT")" -eq 1 ] || fail "the crash sound did not play exactly once"
+if grep -qE '^\[[0-9.]+\] Victory$' "$OUT"; then fail "the crashed ride was won"; fi
+echo "bike_track: ok"

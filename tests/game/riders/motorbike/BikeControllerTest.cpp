@@ -1,0 +1,258 @@
+// The motorbike on its real template and real Box2D: braking by drag, the ramped motor's limits,
+// the throttle in the air, the engine sound against the back tire's speed, and the model kept or
+// put in place from the stored choice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/riders/common/CheckForGround.h"
+#include "game/riders/motorbike/BikeController.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Services.h"
+#include "support/TempAssets.h"
+
+using namespace tr;
+
+namespace {
+
+struct BikeRig : ::testing::Test {
+    static constexpr float kFrame = 0.02f;
+    // The frame's middle when both tires rest on the ground (axles 0.2 below it, radius 0.5).
+    static constexpr float kRestHeight = 0.7f;
+
+    Engine engine;
+    AssetLibrary assets;
+    test::TempDir data;
+    Scene* scene = nullptr;
+    Entity* bike = nullptr;
+    Log::Sink previousSink;
+
+    void SetUp() override {
+        previousSink = Log::get().setSink([](Log::Level, const std::string&) {});
+        Log::get().setCapture(true);
+        ASSERT_TRUE(Services::storage().open(data.path()));
+        Audio::get().loadClips((std::filesystem::path(TRAPRIDE_ASSETS_DIR) / "sounds").string());
+        DataErrors errors;
+        ASSERT_TRUE(assets.open(TRAPRIDE_ASSETS_DIR, errors));
+        engine.setAssets(&assets);
+        PhysicsSystem::install(engine);
+    }
+    void TearDown() override {
+        Log::get().setCapture(false);
+        Log::get().setSink(previousSink);
+    }
+
+    void build(float height = kRestHeight, bool gravity = true) {
+        scene = &engine.newScene("Rig");
+        if (!gravity) scene->ext<PhysicsWorld>().setGravity({0.f, 0.f});
+        Entity* ground = scene->createEntity("Ground");
+        ground->setLayer(9);
+        ground->setPosition({0.f, -0.5f, 0.f});
+        ground->add<BoxCollider>()->setSize({400.f, 1.f});
+        bike = engine.instantiate(engine.loadTemplate("Player/Bike1"), {0.f, height, 0.f});
+        ASSERT_NE(bike, nullptr);
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    BikeController& bc() const { return *bike->get<BikeController>(); }
+    Body& frame() const { return *bc().bikeBody; }
+    HingeJoint& pider() const { return *bc().pider; }
+    Body& backTire() const { return *bc().backTire->entity()->get<Body>(); }
+    bool grounded() const { return bc().groundChecker->isOnGroundCheck(); }
+    SoundSource& source() const { return *bike->get<SoundSource>(); }
+    std::vector<Body*> bodies() const {
+        std::vector<Body*> out;
+        bike->getAllInChildren<Body>(out);
+        return out;
+    }
+    void launch(glm::vec2 v) {
+        for (Body* b : bodies()) b->setVelocity(v);
+    }
+};
+
+} // namespace
+
+TEST_F(BikeRig, BrakeRaisesTheDragWhileHeldOnTheGroundAndDropsItOnReleaseOrInTheAir) {
+    build();
+    frames(10);
+    ASSERT_TRUE(grounded());
+    bc().doBrake();
+    frames(100); // two seconds
+    EXPECT_NEAR(frame().linearDrag(), 20.f, 0.25f);
+    EXPECT_TRUE(bc().brakeOn);
+    bc().stopBrake();
+    frames(1);
+    EXPECT_EQ(frame().linearDrag(), 0.f) << "released";
+    EXPECT_FALSE(bc().brakeOn);
+
+    bc().doBrake();
+    frames(25);
+    ASSERT_GT(frame().linearDrag(), 4.f);
+    launch({0.f, 12.f});
+    // The sensor learns of the take-off after the step; the very next step drops the drag.
+    int airborne = 0;
+    for (int i = 0; i < 20; ++i) {
+        const bool wasInAir = !grounded();
+        frames(1);
+        if (wasInAir) {
+            ++airborne;
+            EXPECT_EQ(frame().linearDrag(), 0.f) << "in the air, frame " << i;
+        }
+    }
+    EXPECT_GT(airborne, 5) << "the launch left the ground";
+}
+
+TEST_F(BikeRig, MotorSpeedRampsUpToItsLimitAndWindsDownToZero) {
+    build();
+    frames(10);
+    bc().doAccelerate();
+    float highest = 0.f;
+    for (int i = 0; i < 50; ++i) { // one second: 800 per second would pass 400 halfway
+        frames(1);
+        highest = std::max(highest, pider().motorSpeed());
+        ASSERT_LE(pider().motorSpeed(), 400.f);
+    }
+    EXPECT_FLOAT_EQ(highest, 400.f);
+    EXPECT_TRUE(bc().playerStarted);
+    EXPECT_TRUE(pider().useMotor());
+
+    bc().stopAccelerate();
+    frames(50);
+    EXPECT_NEAR(pider().motorSpeed(), 300.f, 1.f) << "100 per second down";
+    EXPECT_FALSE(pider().useMotor());
+    for (int i = 0; i < 300; ++i) {
+        frames(1);
+        ASSERT_GE(pider().motorSpeed(), 0.f);
+    }
+    EXPECT_EQ(pider().motorSpeed(), 0.f);
+}
+
+TEST_F(BikeRig, InTheAirTheThrottleWindsTheMotorDown) {
+    build(30.f, false);
+    ASSERT_FALSE(grounded());
+    pider().setMotorSpeed(300.f);
+    const float spin = backTire().angularVelocity();
+    bc().doAccelerate();
+    frames(50);
+    EXPECT_NEAR(pider().motorSpeed(), 200.f, 1.f);
+    EXPECT_FALSE(pider().useMotor());
+    EXPECT_FALSE(bc().playerStarted) << "the ride starts with a throttle on the ground";
+    EXPECT_NEAR(backTire().angularVelocity(), spin, 1.f) << "no torque on the back tire";
+}
+
+TEST_F(BikeRig, EngineSoundFollowsTheBackTiresSpeedAndWhereTheBikeIs) {
+    struct Case {
+        float speed;
+        bool onGround;
+        const char* clip; // nullptr: silent
+    };
+    const Case cases[] = {
+        {10.f, false, nullptr},          {10.f, true, nullptr},        {3.f, true, nullptr},
+        {10.5f, false, "bike_freespin"}, {10.5f, true, "bike_riding"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << (c.onGround ? " on the ground" : " in the air"));
+        build(c.onGround ? kRestHeight : 30.f, false);
+        bc().callStartTimer();
+        source().clearHistory();
+        Log::get().clearCaptured();
+        backTire().setVelocity({c.speed, 0.f});
+        ASSERT_EQ(grounded(), c.onGround);
+        bc().playSound();
+        if (!c.clip) {
+            EXPECT_TRUE(source().history().empty());
+            EXPECT_FALSE(source().isPlaying());
+        } else {
+            ASSERT_EQ(source().history().size(), 1u);
+            EXPECT_EQ(source().history()[0], c.clip);
+            EXPECT_EQ(Log::get().count(c.onGround ? "sound riding " : "sound freeSpin "), 1);
+            bc().playSound();
+            EXPECT_EQ(source().history().size(), 1u) << "the same engine sound does not start again";
+        }
+    }
+}
+
+TEST_F(BikeRig, NoSoundBeforeTheStartOrAfterTheFinishAndTheCrashSoundOnce) {
+    build(30.f, false);
+    backTire().setVelocity({20.f, 0.f});
+    bc().playSound();
+    EXPECT_TRUE(source().history().empty()) << "not started";
+
+    bc().setCrashed(true);
+    bc().playSound();
+    bc().playSound();
+    frames(20);
+    ASSERT_EQ(source().history().size(), 1u);
+    EXPECT_EQ(source().history()[0], "bike_crash");
+
+    build(30.f, false);
+    bc().callStartTimer();
+    bc().stopSounds();
+    source().clearHistory();
+    backTire().setVelocity({20.f, 0.f});
+    bc().playSound();
+    bc().setCrashed(true);
+    bc().playSound();
+    EXPECT_TRUE(source().history().empty()) << "finished";
+}
+
+TEST_F(BikeRig, CrashedBikeNeitherDrivesNorLeans) {
+    build();
+    frames(10);
+    bc().setCrashed(true);
+    bc().doAccelerate();
+    bc().doLeanBack();
+    frames(30);
+    EXPECT_EQ(pider().motorSpeed(), 0.f);
+    EXPECT_NEAR(frame().angularVelocity(), 0.f, 5.f);
+}
+
+TEST_F(BikeRig, LeaningTurnsTheBikeBothWays) {
+    for (bool back : {true, false}) {
+        build(30.f, false);
+        if (back)
+            bc().doLeanBack();
+        else
+            bc().doLeanForward();
+        frames(10);
+        if (back)
+            EXPECT_GT(frame().angularVelocity(), 20.f);
+        else
+            EXPECT_LT(frame().angularVelocity(), -20.f);
+    }
+}
+
+TEST_F(BikeRig, StoredModelDecidesWhichBikeStays) {
+    // With nothing stored, model 1 stays.
+    build();
+    frames(2);
+    EXPECT_EQ(engine.findAllWithTag("BikeBody").size(), 1u);
+    EXPECT_EQ(bc().myBikeNumber, 1);
+
+    // A stored model that this track has no template for keeps the bike that is there.
+    for (int stored : {2, 7}) {
+        SCOPED_TRACE(stored);
+        Services::storage().set(BikeController::kSelectedKey, stored);
+        Log::get().clearCaptured();
+        build();
+        frames(2);
+        ASSERT_EQ(engine.findAllWithTag("BikeBody").size(), 1u);
+        EXPECT_TRUE(bike->get<BikeController>());
+        EXPECT_EQ(Log::get().count("BikeController on Bike1: no bike model " + std::to_string(stored) +
+                                   "; this bike rides instead"),
+                  1);
+    }
+}
