@@ -20,7 +20,7 @@ target_link_libraries(trapride_web PRIVATE ${P}/lib/libbox2d.a ${P}/lib/libSDL2_
 target_link_options(trapride_web PRIVATE -mtail-call -sUSE_SDL=0 -lopenal -lidbfs.js -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864 -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap']"
-  "-sEXPORTED_FUNCTIONS=['_main','_trapride_time','_trapride_locate']"
+  "-sEXPORTED_FUNCTIONS=['_main','_trapride_time','_trapride_locate','_trapride_frame']"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "--preload-file=${WEB_FONT}@${WEB_FONT}")
 # The packed assets are made at link time: a changed scene or sound must relink.

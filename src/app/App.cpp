@@ -199,6 +199,7 @@ int runApp(const Options& o) {
 
 #ifdef __EMSCRIPTEN__
     setWebEngine(&engine);
+    setWebSetup(&setup);
     // The browser owns the loop: one frame per animation frame. Nothing after this line runs, and
     // the objects above stay alive for as long as the page does.
     emscripten_set_main_loop_arg(

@@ -159,6 +159,16 @@ bool GameSetup::frame() {
         lastFrame_ = start;
     }
     firstFrame_ = false;
+    const bool more = step(dt);
+#ifndef __EMSCRIPTEN__
+    // The browser paces frames itself: it calls us once per animation frame.
+    if (!headless_) paceWindowFrame(start);
+#endif
+    return more;
+}
+
+bool GameSetup::step(float dt) {
+    const double start = seconds();
     const bool shoot = screenshotDue(dt);
     if (headless_) render_->setDrawing(shoot);
     engine_.frame(dt);
@@ -166,10 +176,6 @@ bool GameSetup::frame() {
     if (!headless_) {
         canvas_->present();
         prepareClips(start);
-#ifndef __EMSCRIPTEN__
-        // The browser paces frames itself: it calls us once per animation frame.
-        paceWindowFrame(start);
-#endif
     }
     if (options_.runFor && engine_.time().unscaledTime + kSlack >= *options_.runFor) return false;
     return !engine_.quitRequested();

@@ -28,6 +28,8 @@ public:
     int run();
     /// One frame of the loop; false once the run is over. The browser calls it per animation frame.
     bool frame();
+    /// One frame of `dt` seconds, drawn, without pacing; false once the run is over.
+    bool step(float dt);
     /// The exit status of a finished run.
     int exitStatus() const;
     /// False when running headless (asked for, or no display to open a window on).

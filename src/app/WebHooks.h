@@ -7,4 +7,8 @@ namespace tr {
 /// The engine the page's questions go to.
 void setWebEngine(Engine* engine);
 
+class GameSetup;
+/// The frame loop the page may step by hand.
+void setWebSetup(GameSetup* setup);
+
 } // namespace tr

@@ -86,37 +86,40 @@ try {
   await tap("World1_Level1");
   if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
   const levelStart = await page.evaluate(() => window.trapride.time());
-  // Plays an input script's key events as touches on the rider's on-screen buttons, at their times
-  // on the game's own clock (counted from the level's start), so that a slow frame in the browser
-  // does not shift a jump. One finger per key: keys held together are fingers held together. A
-  // button acts a frame earlier than a key would, hence the one-frame shift.
+  // Plays an input script's key events as touches on the rider's on-screen buttons. The page's own
+  // loop is held and the game stepped one 1/60 s frame at a time, each touch sent before the frame
+  // it belongs to, so the ride is the same on a fast or a slow machine. One finger per key: keys
+  // held together are fingers held together. A button acts a frame earlier than a key would, hence
+  // the one-frame shift.
   const buttonOf = { Right: "Right", Left: "Left", Space: "Jump", Up: "Jump" };
-  const play = async (file, rider) => {
+  const play = async (file, rider, until, maxSeconds) => {
     const events = fs.readFileSync(file, "utf8").split("\n").map((l) => l.trim())
       .filter((l) => l && !l.startsWith("#")).map((l) => l.split(/\s+/));
     const fingers = {};
-    for (const [t, action, arg] of events) {
-      while ((await page.evaluate(() => window.trapride.time())) < levelStart + Number(t) + 1 / 60)
-        await new Promise((r) => setTimeout(r, 4));
-      if (action === "key-down") {
-        const b = await locate(`LevelCommon/Canvas/Panel_Control/${rider}/${buttonOf[arg]}`);
-        fingers[arg] = await page.touchscreen.touchStart(...toPage(b.x + b.w / 2, b.y + b.h / 2));
-      } else if (action === "key-up" && fingers[arg]) {
-        await fingers[arg].end();
-        delete fingers[arg];
+    await page.evaluate(() => window.trapride.hold());
+    let next = 0;
+    for (let frame = 0; frame < maxSeconds * 60; ++frame) {
+      const now = await page.evaluate(() => window.trapride.time());
+      while (next < events.length && levelStart + Number(events[next][0]) + 1 / 60 <= now + 1e-9) {
+        const [, action, arg] = events[next++];
+        if (action === "key-down") {
+          const b = await locate(`LevelCommon/Canvas/Panel_Control/${rider}/${buttonOf[arg]}`);
+          fingers[arg] = await page.touchscreen.touchStart(...toPage(b.x + b.w / 2, b.y + b.h / 2));
+        } else if (action === "key-up" && fingers[arg]) {
+          await fingers[arg].end();
+          delete fingers[arg];
+        }
       }
+      await page.evaluate(() => window.trapride.step(1 / 60));
+      if (frame % 30 === 0 && log.some((l) => until.test(l))) break;
     }
-    return fingers;
+    // Lift the fingers the script still holds, as a player's hand leaves the screen.
+    for (const f of Object.values(fingers)) await f.end();
+    await page.evaluate(() => window.trapride.release());
   };
   mark = log.length;
-  const held = await play(path.join(scripts, "world1_level1_win.txt"), "SegwayGuy");
-  if (await waitLine(/^Victory$/, 30000, mark) < 0) fail("level 1 was not won");
-  // Lift the fingers the script still holds, as a player's hand leaves the screen.
-  for (const f of Object.values(held)) await f.end();
-  const times = await page.evaluate(() => window.trapride.frameTimes());
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`browser: level frame time median ${median.toFixed(2)} ms, 95th percentile ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms over ${times.length} frames`);
+  await play(path.join(scripts, "world1_level1_win.txt"), "SegwayGuy", /^Victory$/, 60);
+  if (await waitLine(/^Victory$/, 5000, mark) < 0) fail("level 1 was not won");
   await page.screenshot({ path: path.join(out, "level.png") });
   if (await waitLine(/^trace store World1HighestLevel 2$/, 10000, mark) < 0) fail("winning level 1 did not open level 2");
   await new Promise((r) => setTimeout(r, 1000));
@@ -143,6 +146,10 @@ try {
   const after = riderX();
   if (!(after - before > 2)) fail(`the Right key did not drive the rider (x ${before} then ${after})`);
   await page.screenshot({ path: path.join(out, "level2.png") });
+  const times = await page.evaluate(() => window.trapride.frameTimes());
+  times.sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  console.log(`browser: level 2 frame time (its own loop, keyboard driving) median ${median.toFixed(2)} ms, 95th percentile ${times[Math.floor(times.length * 0.95)].toFixed(2)} ms over ${times.length} frames`);
 
   // A hidden tab holds the game: its clock stands still until the tab shows again.
   const hide = (hidden) => page.evaluate((h) => {
