@@ -12,7 +12,8 @@ ride() {
     mkdir -p "$WORK/$name-data"
     [ -z "${3:-}" ] || echo "{\"selectedBike\": $3}" >"$WORK/$name-data/progress.json"
     run_game 0 "$WORK/$name" --headless --assets "$ASSETS" --scene Bike_Track1 --run-for 14 --input "$script" \
-        --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$name-data"
+        --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded "${REWARDED:-not-ready}" \
+        --data-dir "$WORK/$name-data"
 }
 
 "$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF Bike_Track1 || fail "Bike_Track1 is not in the build order"
@@ -34,6 +35,13 @@ expect_grep "$OUT" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "th
 [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the crash did not lose the level exactly once"
 [ "$(grep -cE '^\[[0-9.]+\] trace sound bike_crash$' "$OUT")" -eq 1 ] || fail "the crash sound did not play exactly once"
 if grep -qE '^\[[0-9.]+\] Victory$' "$OUT"; then fail "the crashed ride was won"; fi
+# A revive after the crash brings a fresh bike that can still win.
+REWARDED=finished ride revive "$INPUTS/bike_track1_revive.txt"
+OUT="$WORK/revive"
+expect_grep "$OUT" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
+[ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the revived bike crashed again"
+expect_grep "$OUT" '^\[[0-9.]+\] Victory$' "the revived bike did not win"
+
 # The stored model rides in place of the track's own bike, and the camera stays on it.
 for n in 2 3; do
     ride "model$n" "$INPUTS/bike_track1_win.txt" "$n"
