@@ -1,12 +1,14 @@
-// What far scenery costs once a level hands it to the scenery culler: World1_Level1 with 200 or
-// with 2,000 pieces of scenery (trees of three sprites, spread along the whole track) under one
-// Enviroment_showhide_Obj, ridden with the keys of its winning script, each frame simulated and
-// drawn by the software renderer at 1280x720. The culler keeps only the pieces within 80 m of the
-// rider active, so the two should cost about the same per frame (the third run, 2,000 without the
-// culler, shows what it saves); compare the figures:
+// What scenery costs under the scenery culler: World1_Level1 with 200 or 2,000 pieces of scenery
+// (trees of three sprites) under one Enviroment_showhide_Obj, ridden with the keys of its winning
+// script, each frame simulated and drawn by the software renderer at 1280x720. The culler keeps
+// only the pieces within 80 m of the rider active. Spread all along the track, ten times the trees
+// put ten times as many in view, and filling their pixels is what a frame costs; with the extra
+// pieces far off the track (another stretch of a longer world) a frame should cost what the 200
+// cost. Compare the figures:
 //   scenery_culler --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -70,7 +72,7 @@ struct Level {
     std::unique_ptr<TextRenderer> text = std::make_unique<TextRenderer>(*canvas);
     std::unique_ptr<RenderSystem> render;
 
-    bool load(Setup& s, int scenery, bool culled) {
+    bool load(Setup& s, int scenery, bool culled, int alongTrack) {
         engine = std::make_unique<Engine>();
         engine->setAssets(&s.assets);
         PhysicsSystem::install(*engine);
@@ -86,7 +88,13 @@ struct Level {
         const float from = -60.f, to = 300.f;
         for (int i = 0; i < scenery; ++i) {
             Entity* tree = scene.createEntity("Tree" + std::to_string(i), culler);
-            tree->setLocalPosition({from + (to - from) * float(i) / float(scenery), 0.f, 2.f});
+            // Beyond the first alongTrack pieces, the rest stand far off the track (another stretch of a
+            // longer world): never near the rider, never in view.
+            const int n = std::min(scenery, alongTrack);
+            if (i < n)
+                tree->setLocalPosition({from + (to - from) * float(i) / float(n), 0.f, 2.f});
+            else
+                tree->setLocalPosition({from + (to - from) * float(i - n) / float(scenery - n), 400.f, 2.f});
             auto* trunk = tree->add<Sprite>();
             trunk->shape = SpriteShape::Rect;
             trunk->size = {0.3f, 1.6f};
@@ -129,7 +137,7 @@ void BM_SceneryCulledRide(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Level l;
-        if (!l.load(*s, scenery, state.range(1) != 0)) {
+        if (!l.load(*s, scenery, state.range(1) != 0, int(state.range(2)))) {
             state.SkipWithError("World1_Level1 does not build");
             return;
         }
@@ -148,11 +156,15 @@ void BM_SceneryCulledRide(benchmark::State& state) {
 
 } // namespace
 
-// Second argument 0: the same scenery without the culler, for scale; no scenery at all is the floor.
+// Arguments: pieces of scenery, whether the culler holds them (0: the same without it, for scale),
+// and how many of them stand along the track (the rest far off it). No scenery at all is the floor.
 BENCHMARK(BM_SceneryCulledRide)
-    ->Args({200, 1})
-    ->Args({2000, 1})
-    ->Args({2000, 0})
+    ->Args({0, 1, 0})
+    ->Args({200, 1, 200})
+    ->Args({2000, 1, 2000})
+    ->Args({2000, 0, 2000})
+    ->Args({2000, 1, 200})
+    ->Args({2000, 0, 200})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
