@@ -10,6 +10,7 @@ expect_grep() {
 ride() {
     local name="$1" script="$2"
     mkdir -p "$WORK/$name-data"
+    [ -z "${3:-}" ] || echo "{\"selectedBike\": $3}" >"$WORK/$name-data/progress.json"
     run_game 0 "$WORK/$name" --headless --assets "$ASSETS" --scene Bike_Track1 --run-for 14 --input "$script" \
         --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$name-data"
 }
@@ -33,4 +34,13 @@ expect_grep "$OUT" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "th
 [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the crash did not lose the level exactly once"
 [ "$(grep -cE '^\[[0-9.]+\] trace sound bike_crash$' "$OUT")" -eq 1 ] || fail "the crash sound did not play exactly once"
 if grep -qE '^\[[0-9.]+\] Victory$' "$OUT"; then fail "the crashed ride was won"; fi
+# The stored model rides in place of the track's own bike, and the camera stays on it.
+for n in 2 3; do
+    ride "model$n" "$INPUTS/bike_track1_win.txt" "$n"
+    OUT="$WORK/model$n"
+    expect_grep "$OUT" "^\[0\.[0-9]+\] bike model 1 replaced by model $n\$" "stored model $n did not take the bike's place"
+    expect_grep "$OUT" '^\[[0-9.]+\] Victory$' "model $n did not win the track"
+    expect_grep "$OUT" '^\[5\.000\] trace rider [2-9][0-9]\.' "the camera did not follow model $n down the track"
+done
+if grep -qE 'replaced by model' "$WORK/win"; then fail "with nothing stored, model 1 was replaced"; fi
 echo "bike_track: ok"

@@ -92,6 +92,10 @@ Entity* BikeController::showSelectedBike() {
     other->piderSpeedStepPlus = piderSpeedStepPlus;
     other->brakeStep = brakeStep;
     other->torqgueForce = torqgueForce;
+    // Under this bike's name, so what the level points at it (the camera) finds the new one.
+    placed->setName(entity()->name());
+    Log::get().info("bike model " + std::to_string(myBikeNumber) + " replaced by model " +
+                    std::to_string(selected));
     replaced_ = true;
     entity()->destroy();
     return nullptr;

@@ -235,24 +235,44 @@ TEST_F(BikeRig, LeaningTurnsTheBikeBothWays) {
     }
 }
 
-TEST_F(BikeRig, StoredModelDecidesWhichBikeStays) {
-    // With nothing stored, model 1 stays.
-    build();
-    frames(2);
-    EXPECT_EQ(engine.findAllWithTag("BikeBody").size(), 1u);
-    EXPECT_EQ(bc().myBikeNumber, 1);
-
-    // A stored model that this track has no template for keeps the bike that is there.
-    for (int stored : {2, 7}) {
-        SCOPED_TRACE(stored);
-        Services::storage().set(BikeController::kSelectedKey, stored);
+TEST_F(BikeRig, StoredModelDecidesWhichBikeRides) {
+    struct Case {
+        int stored; // 0: nothing stored
+        const char* placed;
+        int rides;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {0, "Player/Bike1", 1, nullptr},
+        {0, "Player/Bike3", 1, "bike model 3 replaced by model 1"},
+        {2, "Player/Bike1", 2, "bike model 1 replaced by model 2"},
+        {3, "Player/Bike3", 3, nullptr},
+        // A damaged save keeps the bike that is there rather than leaving the track without one.
+        {7, "Player/Bike2", 2, "BikeController on Track bike: no bike model 7; this bike rides instead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", placed " << c.placed);
+        ASSERT_TRUE(Services::storage().open(data.path() / std::to_string(c.stored)));
+        if (c.stored) Services::storage().set(BikeController::kSelectedKey, c.stored);
         Log::get().clearCaptured();
-        build();
+        scene = &engine.newScene("Rig");
+        Entity* placed = engine.instantiate(engine.loadTemplate(c.placed), {3.f, 20.f, 0.f});
+        ASSERT_NE(placed, nullptr);
+        placed->setName("Track bike");
+        placed->get<BikeController>()->torqgueForce = 77.f;
+        placed->get<BikeController>()->brakeStep = 3;
         frames(2);
-        ASSERT_EQ(engine.findAllWithTag("BikeBody").size(), 1u);
-        EXPECT_TRUE(bike->get<BikeController>());
-        EXPECT_EQ(Log::get().count("BikeController on Bike1: no bike model " + std::to_string(stored) +
-                                   "; this bike rides instead"),
-                  1);
+        const std::vector<Entity*> bikes = engine.findAllWithTag("BikeBody");
+        ASSERT_EQ(bikes.size(), 1u);
+        const BikeController* rider = bikes[0]->get<BikeController>();
+        ASSERT_NE(rider, nullptr);
+        EXPECT_EQ(rider->myBikeNumber, c.rides);
+        EXPECT_EQ(bikes[0]->name(), "Track bike");
+        EXPECT_EQ(rider->torqgueForce, 77.f) << "the track's tuning goes with the bike";
+        EXPECT_EQ(rider->brakeStep, 3);
+        EXPECT_NEAR(bikes[0]->position().x, 3.f, 0.01f);
+        if (c.logged) {
+            EXPECT_EQ(Log::get().count(c.logged), 1);
+        }
     }
 }
