@@ -1,4 +1,4 @@
-# The motorbike track: full throttle wins it with the engine heard on the ground and in the air over
+# The motorbike tracks: full throttle wins each with the engine heard on the ground and in the air over
 # the jumps, and the finish silences the engine; a wheelie held too long lays the rider on the
 # ground, which crashes the bike: the crash sound once and the level lost.
 source "$(dirname "$0")/lib.bash"
@@ -8,14 +8,17 @@ expect_grep() {
     grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace contact' "$1" | tail -n 40 >&2; fail "$3"; }
 }
 ride() {
-    local name="$1" script="$2"
+    local name="$1" script="$2" track="${TRACK:-1}"
     mkdir -p "$WORK/$name-data"
     [ -z "${3:-}" ] || echo "{\"selectedBike\": $3}" >"$WORK/$name-data/progress.json"
-    run_game 0 "$WORK/$name" --headless --assets "$ASSETS" --scene Bike_Track1 --run-for 14 --input "$script" \
-        --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$name-data"
+    run_game 0 "$WORK/$name" --headless --assets "$ASSETS" --scene "Bike_Track$track" --run-for 20 --input "$script" \
+        --seed 7 --log-time --trace --ads-interstitial not-ready --ads-rewarded "${REWARDED:-not-ready}" \
+        --data-dir "$WORK/$name-data"
 }
 
-"$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF Bike_Track1 || fail "Bike_Track1 is not in the build order"
+for t in 1 2; do
+    "$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF "Bike_Track$t" || fail "Bike_Track$t is not in the build order"
+done
 
 ride win "$INPUTS/bike_track1_win.txt"
 OUT="$WORK/win"
@@ -34,6 +37,26 @@ expect_grep "$OUT" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "th
 [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the crash did not lose the level exactly once"
 [ "$(grep -cE '^\[[0-9.]+\] trace sound bike_crash$' "$OUT")" -eq 1 ] || fail "the crash sound did not play exactly once"
 if grep -qE '^\[[0-9.]+\] Victory$' "$OUT"; then fail "the crashed ride was won"; fi
+# Track 2 as well, and a slow roll into the pit of each track loses rather than leaves the bike stuck.
+TRACK=2 ride win2 "$INPUTS/bike_track2_win.txt"
+expect_grep "$WORK/win2" '^\[[0-9.]+\] Victory$' "track 2 was not won"
+if grep -qE '^\[[0-9.]+\] Gameover$' "$WORK/win2"; then fail "the winning ride of track 2 crashed"; fi
+TRACK=2 ride crash2 "$INPUTS/bike_track2_crash.txt"
+expect_grep "$WORK/crash2" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "no crash on track 2"
+if grep -qE '^\[[0-9.]+\] Victory$' "$WORK/crash2"; then fail "the crashed ride of track 2 was won"; fi
+for t in 1 2; do
+    TRACK=$t ride "pit$t" "$INPUTS/bike_pit.txt"
+    [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$WORK/pit$t")" -eq 1 ] || fail "the bike in the pit of track $t did not lose"
+    if grep -qE '^\[[0-9.]+\] Victory$' "$WORK/pit$t"; then fail "the slow roll on track $t was won"; fi
+done
+
+# A revive after the crash brings a fresh bike that can still win.
+REWARDED=finished ride revive "$INPUTS/bike_track1_revive.txt"
+OUT="$WORK/revive"
+expect_grep "$OUT" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
+[ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the revived bike crashed again"
+expect_grep "$OUT" '^\[[0-9.]+\] Victory$' "the revived bike did not win"
+
 # The stored model rides in place of the track's own bike, and the camera stays on it.
 for n in 2 3; do
     ride "model$n" "$INPUTS/bike_track1_win.txt" "$n"

@@ -106,6 +106,7 @@ void WindowEvents::input(Engine& engine) {
             PauseControl::pause(engine);
             break;
         default:
+            gamepads_.handle(ev, engine.input());
             break;
         }
     }

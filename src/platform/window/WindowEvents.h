@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/window/Gamepads.h"
 
 namespace tr {
 
@@ -22,6 +23,7 @@ private:
     Canvas& canvas_;
     PointerRouter& pointer_;
     bool mouseDown_ = false;
+    Gamepads gamepads_;
 };
 
 } // namespace tr

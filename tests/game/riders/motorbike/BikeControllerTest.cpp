@@ -262,7 +262,7 @@ TEST_F(BikeRig, StoredModelDecidesWhichBikeRides) {
         placed->get<BikeController>()->torqgueForce = 77.f;
         placed->get<BikeController>()->brakeStep = 3;
         frames(2);
-        const std::vector<Entity*> bikes = engine.findAllWithTag("BikeBody");
+        const std::vector<Entity*> bikes = engine.findAllWithTag("Player");
         ASSERT_EQ(bikes.size(), 1u);
         const BikeController* rider = bikes[0]->get<BikeController>();
         ASSERT_NE(rider, nullptr);

@@ -1,0 +1,110 @@
+// Game controllers on SDL's virtual joystick: buttons and the stick reach the game as the keys
+// they stand for, and a controller pulled out lets go of what it held.
+#include "platform/window/Gamepads.h"
+
+#include <gtest/gtest.h>
+
+namespace tr {
+namespace {
+
+struct GamepadsTest : ::testing::Test {
+    Gamepads pads;
+    Input input;
+    int device = -1;
+    SDL_Joystick* joy = nullptr;
+
+    void SetUp() override {
+        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        joy = SDL_JoystickOpen(device);
+        ASSERT_NE(joy, nullptr) << SDL_GetError();
+        pump();
+        ASSERT_EQ(pads.count(), 1) << "the plugged-in controller was opened";
+    }
+    void TearDown() override {
+        if (joy) SDL_JoystickClose(joy);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        pump();
+    }
+    /// One frame: what the pad did since the last one.
+    void pump() {
+        input.beginFrame();
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) pads.handle(ev, input);
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joy, b, down ? 1 : 0);
+        pump();
+    }
+    void stick(float x) {
+        SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, Sint16(x * 32767.f));
+        pump();
+    }
+};
+
+TEST_F(GamepadsTest, ButtonsPressTheKeysTheyStandFor) {
+    const std::pair<SDL_GameControllerButton, Key> cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, Key::Space},         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Z},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::C}, {SDL_CONTROLLER_BUTTON_START, Key::Escape},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up}};
+    for (auto [b, k] : cases) {
+        SCOPED_TRACE(std::string(toString(k)));
+        button(b, true);
+        EXPECT_TRUE(input.keyDown(k));
+        EXPECT_TRUE(input.key(k));
+        pump();
+        EXPECT_TRUE(input.key(k)) << "held while the button is";
+        EXPECT_FALSE(input.keyDown(k));
+        button(b, false);
+        EXPECT_TRUE(input.keyUp(k));
+        EXPECT_FALSE(input.key(k));
+    }
+}
+
+TEST_F(GamepadsTest, TheStickDrivesWithoutFlickeringNearItsThreshold) {
+    stick(0.4f);
+    EXPECT_FALSE(input.key(Key::Right)) << "a small lean does nothing";
+    stick(0.8f);
+    EXPECT_TRUE(input.keyDown(Key::Right));
+    stick(0.4f);
+    EXPECT_TRUE(input.key(Key::Right)) << "still past the release point";
+    stick(0.1f);
+    EXPECT_TRUE(input.keyUp(Key::Right));
+    stick(-0.9f);
+    EXPECT_TRUE(input.key(Key::Left));
+    EXPECT_FALSE(input.key(Key::Right));
+    stick(0.9f);
+    EXPECT_FALSE(input.key(Key::Left)) << "straight across lets go of the other side";
+    EXPECT_TRUE(input.key(Key::Right));
+}
+
+TEST_F(GamepadsTest, PullingTheControllerOutLetsGoOfWhatItHeld) {
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    stick(1.f);
+    ASSERT_TRUE(input.key(Key::Space));
+    ASSERT_TRUE(input.key(Key::Right));
+    SDL_JoystickClose(joy);
+    joy = nullptr;
+    SDL_JoystickDetachVirtual(device);
+    device = -1;
+    pump();
+    EXPECT_EQ(pads.count(), 0);
+    EXPECT_FALSE(input.key(Key::Space));
+    EXPECT_FALSE(input.key(Key::Right));
+    // Plugged in again while playing: it works at once.
+    device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                       SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0);
+    joy = SDL_JoystickOpen(device);
+    pump();
+    EXPECT_EQ(pads.count(), 1);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(input.keyDown(Key::Escape));
+}
+
+} // namespace
+} // namespace tr
