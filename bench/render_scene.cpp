@@ -12,18 +12,18 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/render/View2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiRect.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "platform/render/View2D.h"
 
 using namespace tr;
 
@@ -114,7 +114,8 @@ static void BM_SavePng1280x720(benchmark::State& state) {
     DemoScene d;
     d.render.drawFrame(d.engine);
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("render_scene_" + std::to_string(getpid()) + ".png")).string();
+        (std::filesystem::temp_directory_path() / ("render_scene_" + std::to_string(getpid()) + ".png"))
+            .string();
     for (auto _ : state)
         if (!d.canvas->savePng(path)) state.SkipWithError(d.canvas->lastError().c_str());
     std::error_code ec;

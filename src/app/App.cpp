@@ -13,6 +13,7 @@
 #include "game/level/GlobalValue.h"
 #include "game/riders/common/TouchPanel.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -21,7 +22,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/services/Services.h"
 
 namespace fs = std::filesystem;
@@ -96,12 +96,14 @@ int runApp(const Options& o) {
     DataErrors errors;
     std::string assetsDir = findAssets(o);
     if (!assets.open(assetsDir, errors)) {
-        for (auto& e : errors) std::fprintf(stderr, "trapride: %s: %s\n", assetsDir.c_str(), e.text().c_str());
+        for (auto& e : errors)
+            std::fprintf(stderr, "trapride: %s: %s\n", assetsDir.c_str(), e.text().c_str());
         return exitBadData;
     }
     if (!o.scene.empty() && std::find(assets.buildOrder().begin(), assets.buildOrder().end(), o.scene) ==
                                 assets.buildOrder().end()) {
-        std::fprintf(stderr, "trapride: --scene: %s is not in the build order (trapride --list-scenes lists it)\n",
+        std::fprintf(stderr,
+                     "trapride: --scene: %s is not in the build order (trapride --list-scenes lists it)\n",
                      tr::quoted(o.scene).c_str());
         return exitBadArguments;
     }
@@ -141,7 +143,8 @@ int runApp(const Options& o) {
     Engine engine;
     engine.setAssets(&assets);
     if (o.logTime) log.setTimePrefix([&engine] { return engine.time().unscaledTime; });
-    Random::get().seed(o.seed.value_or(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::get().seed(
+        o.seed.value_or(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     Storage& storage = Services::storage();
     storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
@@ -149,7 +152,9 @@ int runApp(const Options& o) {
         Log::get().trace("store " + key + " " + std::to_string(value));
 #ifdef __EMSCRIPTEN__
         // The page copies the data folder into the browser's own storage after every save.
-        EM_ASM({ if (Module.persist) Module.persist(); });
+        EM_ASM({
+            if (Module.persist) Module.persist();
+        });
 #endif
     });
     if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
@@ -175,7 +180,9 @@ int runApp(const Options& o) {
                                                                   : TouchPanel::Mode::Auto;
     } else {
         const int stored = storage.get("TouchButtons", 2);
-        TouchPanel::mode = stored == 0 ? TouchPanel::Mode::Off : stored == 1 ? TouchPanel::Mode::On : TouchPanel::Mode::Auto;
+        TouchPanel::mode = stored == 0   ? TouchPanel::Mode::Off
+                           : stored == 1 ? TouchPanel::Mode::On
+                                         : TouchPanel::Mode::Auto;
     }
     GameSetup setup(engine, o);
     if (setup.windowFailed()) return exitFailure;

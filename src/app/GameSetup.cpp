@@ -12,13 +12,13 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
-#include "platform/services/Services.h"
-#include "platform/window/FullscreenControl.h"
-#include "platform/window/HotKeys.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/services/Services.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/window/FullscreenControl.h"
+#include "platform/window/HotKeys.h"
 #include "platform/window/WindowEvents.h"
 
 namespace tr {
@@ -57,8 +57,9 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     headless_ = options.headless;
     if (!headless_) {
         WindowOptions w;
-        w.fullscreen = options.windowMode == WindowMode::Fullscreen ||
-                       (options.windowMode == WindowMode::Default && Services::storage().get("FullScreen", 0) == 1);
+        w.fullscreen =
+            options.windowMode == WindowMode::Fullscreen ||
+            (options.windowMode == WindowMode::Default && Services::storage().get("FullScreen", 0) == 1);
         std::string error;
         preferVisibleDrivers();
         canvas_ = Canvas::createWindow(w, &error);

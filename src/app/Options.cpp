@@ -94,9 +94,11 @@ const OptionEntry optionTable[] = {
      [](Options& o, std::string_view v) {
          return parseChoice(v, std::array{true, false}, o.blood);
      }},
-    {"--touch-buttons", "on|off|auto", "show the on-screen touch buttons always, never, or from the first touch",
+    {"--touch-buttons", "on|off|auto",
+     "show the on-screen touch buttons always, never, or from the first touch",
      [](Options& o, std::string_view v) {
-         return parseChoice(v, std::array{TouchButtons::On, TouchButtons::Off, TouchButtons::Auto}, o.touchButtons);
+         return parseChoice(v, std::array{TouchButtons::On, TouchButtons::Off, TouchButtons::Auto},
+                            o.touchButtons);
      }},
     {"--ads-interstitial", "ready|not-ready", "force whether the interstitial ad is ready",
      [](Options& o, std::string_view v) {

@@ -27,12 +27,12 @@ std::string_view toString(TouchButtons mode);               ///< "on", "off", "a
 
 struct Options {
     bool headless = false;
-    std::string scene;                 ///< empty: build index 0
-    std::optional<double> runFor;      ///< unscaled seconds, >= 0; none: until the player quits
-    std::string inputFile;             ///< empty: no scripted input
-    std::string dataDir;               ///< empty: the user's data directory for the game
-    std::optional<std::uint64_t> seed; ///< none: the caller picks one
-    std::optional<bool> blood;         ///< none: the game's own setting
+    std::string scene;                        ///< empty: build index 0
+    std::optional<double> runFor;             ///< unscaled seconds, >= 0; none: until the player quits
+    std::string inputFile;                    ///< empty: no scripted input
+    std::string dataDir;                      ///< empty: the user's data directory for the game
+    std::optional<std::uint64_t> seed;        ///< none: the caller picks one
+    std::optional<bool> blood;                ///< none: the game's own setting
     std::optional<TouchButtons> touchButtons; ///< none: the stored setting, else auto
     std::optional<InterstitialReadiness> adsInterstitial; ///< none: the ads service decides
     std::optional<RewardedForce> adsRewarded;             ///< none: the ads service decides

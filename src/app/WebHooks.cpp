@@ -27,9 +27,7 @@ extern "C" {
 
 /// Runs one frame of `dt` seconds now. With the page's own loop paused, a test steps the game
 /// frame by frame, so its touches land in exactly the frames it means, however slow the machine.
-EMSCRIPTEN_KEEPALIVE int trapride_frame(double dt) {
-    return tr::loop && tr::loop->step(float(dt)) ? 1 : 0;
-}
+EMSCRIPTEN_KEEPALIVE int trapride_frame(double dt) { return tr::loop && tr::loop->step(float(dt)) ? 1 : 0; }
 
 /// Unscaled seconds since launch: the clock of input scripts.
 EMSCRIPTEN_KEEPALIVE double trapride_time() { return tr::running ? tr::running->time().unscaledTime : -1.0; }

@@ -13,9 +13,9 @@ public:
     static void describe(TypeBuilder<SoundManager>& t);
     static inline Ref<SoundManager> instance;
 
-    ClipRef hitBlue, hitBoom, button, jump, squish, newRecord, touch, newScene, purchase, NotEnoughCoin, collect,
-        click, Buy, lose, tach, broken, coin, PingPing, Victory, Arrow_Fly, Arrow_Hit_Player, Arrow_Hit_Ground,
-        ButtonDoubleClick;
+    ClipRef hitBlue, hitBoom, button, jump, squish, newRecord, touch, newScene, purchase, NotEnoughCoin,
+        collect, click, Buy, lose, tach, broken, coin, PingPing, Victory, Arrow_Fly, Arrow_Hit_Player,
+        Arrow_Hit_Ground, ButtonDoubleClick;
 
     void onCreated() override;
 

@@ -6,7 +6,9 @@
 namespace tr {
 
 void Heartbeat::describe(TypeBuilder<Heartbeat>& t) {
-    t.field("message", &Heartbeat::message).field("period", &Heartbeat::period).field("count", &Heartbeat::count);
+    t.field("message", &Heartbeat::message)
+        .field("period", &Heartbeat::period)
+        .field("count", &Heartbeat::count);
     t.handler("Say", &Heartbeat::Say);
 }
 

@@ -2,12 +2,12 @@
 
 #include "game/frontend/FadingSplashScreen.h"
 #include "game/frontend/GoToScene.h"
-#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/Level.h"
 #include "game/frontend/LevelButtons.h"
 #include "game/frontend/LoadingText.h"
 #include "game/frontend/MenuSelectManager.h"
 #include "game/frontend/ReMote_Constants.h"
+#include "game/frontend/SettingsPanel.h"
 #include "platform/data/Registry.h"
 
 namespace tr {

@@ -4,8 +4,8 @@
 #include "game/level/GlobalValue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ui/Button.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 
 namespace tr {
 

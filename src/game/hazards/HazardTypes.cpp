@@ -1,9 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/hazards/Call_Prefab_AddForce.h"
+#include "game/hazards/ChangeColor.h"
 #include "game/hazards/Change_Player_Property_Trigger.h"
 #include "game/hazards/Change_SoundVolume_Enemy_Player.h"
-#include "game/hazards/ChangeColor.h"
 #include "game/hazards/ChongThut.h"
 #include "game/hazards/Delay_Trigger.h"
 #include "game/hazards/Destroy.h"

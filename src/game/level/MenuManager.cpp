@@ -2,9 +2,9 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/level/GameManager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/anim/Animator.h"
 #include "platform/ui/UiText.h"
 
 namespace tr {

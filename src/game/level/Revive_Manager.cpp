@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "game/Layers.h"
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
-#include "game/Layers.h"
 #include "game/level/Revive_Pos_Control.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

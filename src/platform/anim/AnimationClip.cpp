@@ -45,8 +45,10 @@ bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContex
         out = {v[0], v[1], v[2], 0};
         return true;
     case AnimProperty::Rotation:
-        if (float a = 0; readFloat(j, a)) out = {a, 0, 0, 0};
-        else return fail(err, "expected an angle in degrees");
+        if (float a = 0; readFloat(j, a))
+            out = {a, 0, 0, 0};
+        else
+            return fail(err, "expected an angle in degrees");
         return true;
     case AnimProperty::Scale:
         if (float s = 0; readFloat(j, s)) {

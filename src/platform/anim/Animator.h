@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/data/Registry.h"
-#include "platform/anim/AnimationClip.h"
 
 namespace tr {
 

@@ -16,8 +16,8 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
       id_(samples_.empty() ? 0 : nextClipId.fetch_add(1, std::memory_order_relaxed)) {}
 
 AudioClip::AudioClip(std::string name, std::size_t frames, int sampleRate, bool loopable, Maker maker)
-    : name_(std::move(name)), pending_(std::make_shared<Pending>(Pending{std::move(maker), {}})), frames_(frames),
-      sampleRate_(sampleRate > 0 ? sampleRate : defaultSampleRate), loopable_(loopable),
+    : name_(std::move(name)), pending_(std::make_shared<Pending>(Pending{std::move(maker), {}})),
+      frames_(frames), sampleRate_(sampleRate > 0 ? sampleRate : defaultSampleRate), loopable_(loopable),
       id_(frames == 0 ? 0 : nextClipId.fetch_add(1, std::memory_order_relaxed)) {}
 
 const std::vector<float>& AudioClip::samples() const {
@@ -33,9 +33,7 @@ const std::vector<float>& AudioClip::samples() const {
     return pending_->samples;
 }
 
-double AudioClip::duration() const {
-    return static_cast<double>(frames_) / static_cast<double>(sampleRate_);
-}
+double AudioClip::duration() const { return static_cast<double>(frames_) / static_cast<double>(sampleRate_); }
 
 float AudioClip::peak() const {
     float p = 0.0f;

@@ -42,8 +42,10 @@ AudioOutput::AudioOutput() = default;
 AudioOutput::~AudioOutput() { close(); }
 
 void AudioOutput::warn(const std::string& message) {
-    if (onWarning) onWarning(message);
-    else std::cerr << "audio: " << message << '\n';
+    if (onWarning)
+        onWarning(message);
+    else
+        std::cerr << "audio: " << message << '\n';
 }
 
 bool AudioOutput::fail(const std::string& why) {
@@ -86,18 +88,20 @@ bool AudioOutput::open(Mode mode, const AudioOutputOptions& options) {
         auto openLoopback = alcProc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
         auto supported = alcProc<LPALCISRENDERFORMATSUPPORTEDSOFT>(nullptr, "alcIsRenderFormatSupportedSOFT");
         al->render = alcProc<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
-        if (!openLoopback || !supported || !al->render) return fail("OpenAL's loopback functions are missing");
+        if (!openLoopback || !supported || !al->render)
+            return fail("OpenAL's loopback functions are missing");
         al->device = openLoopback(nullptr);
         if (!al->device) return fail("could not open an OpenAL loopback device");
         const int channels = options.loopbackChannels == 1 ? 1 : 2;
         const ALCenum layout = channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
         if (!supported(al->device, options.sampleRate, layout, ALC_FLOAT_SOFT))
-            return fail("the loopback device cannot render float samples at " + std::to_string(options.sampleRate) +
-                        " Hz");
-        attributes = {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                      ALC_FREQUENCY, options.sampleRate};
+            return fail("the loopback device cannot render float samples at " +
+                        std::to_string(options.sampleRate) + " Hz");
+        attributes = {ALC_FORMAT_CHANNELS_SOFT, layout,        ALC_FORMAT_TYPE_SOFT,
+                      ALC_FLOAT_SOFT,           ALC_FREQUENCY, options.sampleRate};
         // Rendered samples are measured: no HRTF colouring, no limiter squashing the peaks.
-        if (alcIsExtensionPresent(al->device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+        if (alcIsExtensionPresent(al->device, "ALC_SOFT_HRTF"))
+            attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
         if (alcIsExtensionPresent(al->device, "ALC_SOFT_output_limiter"))
             attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
         channels_ = channels;
@@ -105,8 +109,9 @@ bool AudioOutput::open(Mode mode, const AudioOutputOptions& options) {
     } else {
         al->device = alcOpenDevice(options.deviceName.empty() ? nullptr : options.deviceName.c_str());
         if (!al->device)
-            return fail(options.deviceName.empty() ? std::string("no audio output device")
-                                                   : "no audio output device named '" + options.deviceName + "'");
+            return fail(options.deviceName.empty()
+                            ? std::string("no audio output device")
+                            : "no audio output device named '" + options.deviceName + "'");
         // A pile-up of explosions should get quieter, not crackle.
         if (alcIsExtensionPresent(al->device, "ALC_SOFT_output_limiter"))
             attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE});
@@ -114,7 +119,8 @@ bool AudioOutput::open(Mode mode, const AudioOutputOptions& options) {
     attributes.insert(attributes.end(), {ALC_MONO_SOURCES, voices, 0});
 
     al->context = alcCreateContext(al->device, attributes.data());
-    if (!al->context || !alcMakeContextCurrent(al->context)) return fail("could not create an OpenAL context");
+    if (!al->context || !alcMakeContextCurrent(al->context))
+        return fail("could not create an OpenAL context");
     if (mode == Mode::Device) {
         ALCint rate = 0;
         alcGetIntegerv(al->device, ALC_FREQUENCY, 1, &rate);
@@ -193,7 +199,8 @@ unsigned AudioOutput::bufferFor(const AudioClip& clip) {
         std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
             return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         });
-        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), bytes(pcm.size(), sizeof(ALshort)), clip.sampleRate());
+        alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), bytes(pcm.size(), sizeof(ALshort)),
+                     clip.sampleRate());
     }
     if (!checkAl(("upload clip '" + clip.name() + "'").c_str())) {
         alDeleteBuffers(1, &buffer);
@@ -261,8 +268,10 @@ VoiceId AudioOutput::play(const AudioClip& clip, float volume, float pitch, bool
     slot.buffer = buffer;
     slot.looping = loop;
     slot.started = ++playCount_;
-    if (paused_) slot.held = true;
-    else alSourcePlay(slot.source);
+    if (paused_)
+        slot.held = true;
+    else
+        alSourcePlay(slot.source);
     if (!checkAl("start a sound")) {
         release(slot);
         return {};
@@ -341,8 +350,10 @@ void AudioOutput::setListenerPaused(bool paused) {
     if (sources.empty()) return;
     // All at once, so sounds layered together stay in step across the pause.
     const auto count = static_cast<ALsizei>(sources.size());
-    if (paused) alSourcePausev(count, sources.data());
-    else alSourcePlayv(count, sources.data());
+    if (paused)
+        alSourcePausev(count, sources.data());
+    else
+        alSourcePlayv(count, sources.data());
     checkAl(paused ? "pause" : "resume");
 }
 

@@ -89,10 +89,10 @@ private:
         std::uint64_t started = 0;
         unsigned buffer = 0;
         bool looping = false;
-        float gain = 1.0f;         // the volume asked for, kept while a stopped pitch mutes it
-        bool stalled = false;      // pitch 0: a tape at rest is silent, not merely very low
-        bool held = false;         // started while paused, waiting for the unpause
-        bool pausedByUs = false;   // playing when the pause came
+        float gain = 1.0f;       // the volume asked for, kept while a stopped pitch mutes it
+        bool stalled = false;    // pitch 0: a tape at rest is silent, not merely very low
+        bool held = false;       // started while paused, waiting for the unpause
+        bool pausedByUs = false; // playing when the pause came
     };
 
     bool fail(const std::string& why);

@@ -91,7 +91,8 @@ std::optional<std::vector<float>> ClipCache::load(const std::string& clip, std::
     // Read through the common reader: a pipe or a device put in the cache must not hang start-up.
     std::string bytes;
     const FileReadResult r = readWholeFile(file, sizeof(Header) + frames * sizeof(float), bytes);
-    if (r.status == FileReadStatus::Missing) return std::nullopt; // not made yet: the normal case on a first start
+    if (r.status == FileReadStatus::Missing)
+        return std::nullopt; // not made yet: the normal case on a first start
     if (r.status == FileReadStatus::TooLarge) return bad("has data after the clip");
     if (!r.ok()) return bad(r.problem.c_str());
     Header h{};

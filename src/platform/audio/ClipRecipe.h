@@ -110,15 +110,15 @@ struct Formants {
 };
 
 struct VoiceParams {
-    Curve pitch;                                      // glottal frequency, Hz
-    std::vector<std::pair<double, Formants>> vowels;  // (time, formants), glided between
-    double tract = 1.0;   // formant scale: ~1 grown man, ~1.15 woman, ~1.3 child
-    double jitter = 0.01; // random period change, fraction of a period
+    Curve pitch;                                     // glottal frequency, Hz
+    std::vector<std::pair<double, Formants>> vowels; // (time, formants), glided between
+    double tract = 1.0;                              // formant scale: ~1 grown man, ~1.15 woman, ~1.3 child
+    double jitter = 0.01;                            // random period change, fraction of a period
     double shimmer = 0.05;
-    double open = 0.6;    // open quotient: low is pressed and bright (a yell), high is lax
-    Curve breath;         // aspiration noise 0..1
-    Curve rough;          // period doubling and fold noise 0..1, for growls and rasp
-    Curve voicing;        // glottal pulses 0..1; lets a cry start on a bare "h"
+    double open = 0.6; // open quotient: low is pressed and bright (a yell), high is lax
+    Curve breath;      // aspiration noise 0..1
+    Curve rough;       // period doubling and fold noise 0..1, for growls and rasp
+    Curve voicing;     // glottal pulses 0..1; lets a cry start on a bare "h"
     Modulation vibrato;
 };
 
@@ -129,7 +129,7 @@ struct Part {
     double start = 0.0;
     double length = 0.0; // for notes, worked out from the last note and the release
     double gain = 1.0;
-    double drive = 0.0;  // soft saturation 0..1
+    double drive = 0.0; // soft saturation 0..1
     Envelope env;
     FilterParams filter;
     Modulation tremolo;

@@ -21,7 +21,7 @@ constexpr std::size_t controlEvery = 16; // samples between filter coefficient u
 
 struct PartContext {
     double sampleRate = 44100.0;
-    bool circular = false;     // renders one seamless cycle of the whole loop
+    bool circular = false; // renders one seamless cycle of the whole loop
     double loopSeconds = 0.0;
     std::uint32_t seed = 1;
 };
@@ -50,9 +50,12 @@ double polyBlep(double t, double dt) {
 
 double oscillator(Waveform wave, double phase, double dt, double duty) {
     switch (wave) {
-    case Waveform::Sine: return std::sin(2.0 * pi * phase);
-    case Waveform::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
-    case Waveform::Saw: return 2.0 * phase - 1.0 - polyBlep(phase, dt);
+    case Waveform::Sine:
+        return std::sin(2.0 * pi * phase);
+    case Waveform::Triangle:
+        return 1.0 - 4.0 * std::fabs(phase - 0.5);
+    case Waveform::Saw:
+        return 2.0 * phase - 1.0 - polyBlep(phase, dt);
     case Waveform::Square:
         return (phase < duty ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(frac(phase + 1.0 - duty), dt);
     }
@@ -84,13 +87,15 @@ std::vector<float> renderTone(const ToneParams& tone, std::size_t frames, const 
     auto carrierHz = [&](double t) { return tone.freq.at(t) * vibratoFactor(tone.vibrato, t, ctx); };
     const std::vector<double> steps = phaseSteps(frames, ctx, carrierHz);
     std::vector<double> modSteps;
-    if (tone.fmRatio > 0.0) modSteps = phaseSteps(frames, ctx, [&](double t) { return carrierHz(t) * tone.fmRatio; });
+    if (tone.fmRatio > 0.0)
+        modSteps = phaseSteps(frames, ctx, [&](double t) { return carrierHz(t) * tone.fmRatio; });
     double phase = 0.0;
     double modPhase = 0.0;
     for (std::size_t n = 0; n < frames; ++n) {
         double p = phase;
         if (!modSteps.empty()) {
-            p += tone.fmIndex.at(static_cast<double>(n) / ctx.sampleRate) * std::sin(2.0 * pi * modPhase) / (2.0 * pi);
+            p += tone.fmIndex.at(static_cast<double>(n) / ctx.sampleRate) * std::sin(2.0 * pi * modPhase) /
+                 (2.0 * pi);
             modPhase = frac(modPhase + modSteps[n]);
         }
         out[n] = static_cast<float>(oscillator(tone.wave, frac(p), steps[n], tone.duty));
@@ -117,7 +122,8 @@ std::vector<float> renderNotes(const NotesParams& notes, const Envelope& env, st
                     const double t = static_cast<double>(i) / ctx.sampleRate;
                     const double dt = base * vibratoFactor(notes.vibrato, t, ctx) / ctx.sampleRate;
                     const double level = env.at(t, noteSeconds) / layers;
-                    out[first + i] += static_cast<float>(level * oscillator(notes.wave, phase, dt, notes.duty));
+                    out[first + i] +=
+                        static_cast<float>(level * oscillator(notes.wave, phase, dt, notes.duty));
                     phase = frac(phase + dt);
                 }
             }
@@ -144,7 +150,8 @@ std::vector<float> renderNoise(const NoiseParams& noise, std::size_t frames, con
     // looping rumble has no seam.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
     switch (noise.color) {
-    case NoiseColor::White: break;
+    case NoiseColor::White:
+        break;
     case NoiseColor::Pink:
         process(out, ctx.circular, [&](std::size_t, double w) {
             b0 = 0.99765 * b0 + w * 0.0990460;
@@ -167,16 +174,20 @@ void applyFilter(std::vector<float>& buf, const FilterParams& filter, const Part
                                                               : StateVariableFilter::Output::Bandpass;
     StateVariableFilter svf(output, ctx.sampleRate);
     process(buf, ctx.circular, [&](std::size_t n, double x) {
-        if (n % controlEvery == 0) svf.setCutoff(filter.freq.at(static_cast<double>(n) / ctx.sampleRate), filter.q);
+        if (n % controlEvery == 0)
+            svf.setCutoff(filter.freq.at(static_cast<double>(n) / ctx.sampleRate), filter.q);
         return svf.tick(x);
     });
 }
 
 std::vector<float> renderPart(const Part& part, std::size_t frames, const PartContext& ctx) {
     std::vector<float> buf;
-    if (const auto* tone = std::get_if<ToneParams>(&part.kind)) buf = renderTone(*tone, frames, ctx);
-    else if (const auto* noise = std::get_if<NoiseParams>(&part.kind)) buf = renderNoise(*noise, frames, ctx);
-    else if (const auto* notes = std::get_if<NotesParams>(&part.kind)) buf = renderNotes(*notes, part.env, frames, ctx);
+    if (const auto* tone = std::get_if<ToneParams>(&part.kind))
+        buf = renderTone(*tone, frames, ctx);
+    else if (const auto* noise = std::get_if<NoiseParams>(&part.kind))
+        buf = renderNoise(*noise, frames, ctx);
+    else if (const auto* notes = std::get_if<NotesParams>(&part.kind))
+        buf = renderNotes(*notes, part.env, frames, ctx);
     else if (const auto* voice = std::get_if<VoiceParams>(&part.kind))
         buf = FormantVoice::render(*voice, static_cast<double>(frames) / ctx.sampleRate,
                                    static_cast<int>(ctx.sampleRate), ctx.seed);
@@ -196,7 +207,8 @@ std::vector<float> renderPart(const Part& part, std::size_t frames, const PartCo
         const double t = static_cast<double>(n) / ctx.sampleRate;
         double x = buf[n] / peak;
         if (part.drive > 0.0) x = std::tanh(k * x) / driveNorm;
-        if (part.tremolo.active()) x *= 1.0 - part.tremolo.depth * 0.5 * (1.0 - std::cos(2.0 * pi * tremoloRate * t));
+        if (part.tremolo.active())
+            x *= 1.0 - part.tremolo.depth * 0.5 * (1.0 - std::cos(2.0 * pi * tremoloRate * t));
         if (ownEnvelope) x *= part.env.at(t, part.length);
         buf[n] = static_cast<float>(x * part.gain);
     }
@@ -260,7 +272,8 @@ SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::st
         ctx.loopSeconds = seconds;
         // Only steady sources make a cycle; a phrase or a voice has its own shape, and its tail
         // wraps round like any part that rings on.
-        const bool steady = std::holds_alternative<ToneParams>(part.kind) || std::holds_alternative<NoiseParams>(part.kind);
+        const bool steady =
+            std::holds_alternative<ToneParams>(part.kind) || std::holds_alternative<NoiseParams>(part.kind);
         ctx.circular = recipe.loop && steady && part.start <= 1e-9 && part.length >= seconds - 1e-6;
         ctx.seed = recipe.seed * 2654435761u + static_cast<std::uint32_t>(i) * 40503u + 1u;
         const std::size_t partFrames =
@@ -269,8 +282,10 @@ SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::st
         const auto first = static_cast<std::size_t>(std::llround(part.start * sr));
         for (std::size_t n = 0; n < buf.size(); ++n) {
             const std::size_t at = first + n;
-            if (recipe.loop) mix[at % frames] += buf[n];
-            else if (at < frames) mix[at] += buf[n];
+            if (recipe.loop)
+                mix[at % frames] += buf[n];
+            else if (at < frames)
+                mix[at] += buf[n];
         }
     }
 

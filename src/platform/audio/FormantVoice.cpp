@@ -95,7 +95,8 @@ std::vector<std::string_view> FormantVoice::vowelNames() {
     return names;
 }
 
-std::vector<float> FormantVoice::render(const VoiceParams& voice, double length, int sampleRate, std::uint32_t seed) {
+std::vector<float> FormantVoice::render(const VoiceParams& voice, double length, int sampleRate,
+                                        std::uint32_t seed) {
     const double sr = sampleRate;
     const std::size_t frames = static_cast<std::size_t>(std::max(0.0, length) * sr);
     std::vector<float> out(frames);

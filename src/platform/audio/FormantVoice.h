@@ -19,7 +19,8 @@ public:
     static std::vector<std::string_view> vowelNames();
 
     // Raw voice, peak about 1, before the part's envelope and gain.
-    static std::vector<float> render(const VoiceParams& voice, double length, int sampleRate, std::uint32_t seed);
+    static std::vector<float> render(const VoiceParams& voice, double length, int sampleRate,
+                                     std::uint32_t seed);
 };
 
 } // namespace tr

@@ -28,9 +28,12 @@ struct Range {
 std::string child(const std::string& path, std::string_view key) {
     std::string out = path + "/";
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -167,7 +170,8 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         const std::string here = child(path, key);
-        return object(*it, here, {"rate", "depth"}) && number(*it, here, "rate", out.rate, {0.0, 200.0}, true) &&
+        return object(*it, here, {"rate", "depth"}) &&
+               number(*it, here, "rate", out.rate, {0.0, 200.0}, true) &&
                number(*it, here, "depth", out.depth, depth, true);
     }
 
@@ -212,22 +216,26 @@ private:
 };
 
 bool readTone(Reader& r, const Json& j, const std::string& path, double length, ToneParams& tone) {
-    if (!r.object(j, path, {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "wave", "freq",
-                            "duty", "vibrato", "fm"}))
+    if (!r.object(j, path,
+                  {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "wave", "freq",
+                   "duty", "vibrato", "fm"}))
         return false;
     if (!(r.wave(j, path, tone.wave) &&
           r.curve(j, path, "freq", tone.freq, {1.0, 20000.0}, Curve::Blend::Geometric, length, true) &&
-          r.number(j, path, "duty", tone.duty, {0.01, 0.99}) && r.modulation(j, path, "vibrato", tone.vibrato, {0.0, 24.0})))
+          r.number(j, path, "duty", tone.duty, {0.01, 0.99}) &&
+          r.modulation(j, path, "vibrato", tone.vibrato, {0.0, 24.0})))
         return false;
     auto fm = j.find("fm");
     if (fm == j.end()) return true;
     const std::string here = child(path, "fm");
-    return r.object(*fm, here, {"ratio", "index"}) && r.number(*fm, here, "ratio", tone.fmRatio, {0.01, 32.0}, true) &&
+    return r.object(*fm, here, {"ratio", "index"}) &&
+           r.number(*fm, here, "ratio", tone.fmRatio, {0.01, 32.0}, true) &&
            r.curve(*fm, here, "index", tone.fmIndex, {0.0, 50.0}, Curve::Blend::Linear, length, true);
 }
 
 bool readNoise(Reader& r, const Json& j, const std::string& path, NoiseParams& noise) {
-    return r.object(j, path, {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "color"}) &&
+    return r.object(j, path,
+                    {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "color"}) &&
            r.choice(j, path, "color", noise.color,
                     {{"white", NoiseColor::White}, {"pink", NoiseColor::Pink}, {"brown", NoiseColor::Brown}});
 }
@@ -255,7 +263,8 @@ bool readNoteList(Reader& r, const Json& j, const std::string& path, std::vector
         for (std::size_t k = 0; k < names.size(); ++k) {
             const std::string pitchPath = pitch.is_array() ? child(child(at, 2), k) : child(at, 2);
             const Json& p = *names[k];
-            std::optional<double> f = p.is_string() ? RecipeParser::noteFrequency(p.get<std::string>()) : std::nullopt;
+            std::optional<double> f =
+                p.is_string() ? RecipeParser::noteFrequency(p.get<std::string>()) : std::nullopt;
             if (!f) return r.fail(pitchPath, "expected a note name such as \"C4\", \"F#3\" or \"Bb2\"");
             note.freqs.push_back(*f);
         }
@@ -266,24 +275,29 @@ bool readNoteList(Reader& r, const Json& j, const std::string& path, std::vector
 
 bool readNotes(Reader& r, const Json& j, const std::string& path, NotesParams& notes) {
     // No "length": a phrase is as long as its notes.
-    return r.object(j, path, {"type", "start", "gain", "drive", "env", "filter", "tremolo", "wave", "bpm", "duty",
-                              "detune", "vibrato", "notes"}) &&
+    return r.object(j, path,
+                    {"type", "start", "gain", "drive", "env", "filter", "tremolo", "wave", "bpm", "duty",
+                     "detune", "vibrato", "notes"}) &&
            r.wave(j, path, notes.wave) && r.number(j, path, "bpm", notes.bpm, {10.0, 2000.0}, true) &&
-           r.number(j, path, "duty", notes.duty, {0.01, 0.99}) && r.number(j, path, "detune", notes.detune, {0.0, 100.0}) &&
-           r.modulation(j, path, "vibrato", notes.vibrato, {0.0, 24.0}) && readNoteList(r, j, path, notes.notes);
+           r.number(j, path, "duty", notes.duty, {0.01, 0.99}) &&
+           r.number(j, path, "detune", notes.detune, {0.0, 100.0}) &&
+           r.modulation(j, path, "vibrato", notes.vibrato, {0.0, 24.0}) &&
+           readNoteList(r, j, path, notes.notes);
 }
 
 bool readVowels(Reader& r, const Json& j, const std::string& path, VoiceParams& voice) {
     auto it = j.find("vowel");
     const std::string here = child(path, "vowel");
     auto lookup = [&](const Json& name, const std::string& at, Formants& out) {
-        std::optional<Formants> f = name.is_string() ? FormantVoice::vowel(name.get<std::string>()) : std::nullopt;
+        std::optional<Formants> f =
+            name.is_string() ? FormantVoice::vowel(name.get<std::string>()) : std::nullopt;
         if (f) {
             out = *f;
             return true;
         }
         std::string list;
-        for (std::string_view v : FormantVoice::vowelNames()) list += (list.empty() ? "" : ", ") + std::string(v);
+        for (std::string_view v : FormantVoice::vowelNames())
+            list += (list.empty() ? "" : ", ") + std::string(v);
         return r.fail(at, "expected a vowel name (" + list + ")");
     };
     Formants f;
@@ -303,7 +317,8 @@ bool readVowels(Reader& r, const Json& j, const std::string& path, VoiceParams& 
         const std::string at = child(here, i);
         double t = 0.0;
         if (!p.is_array() || p.size() != 2) return r.fail(at, "expected a [time, vowel] pair");
-        if (!r.numberValue(p[0], child(at, 0), t, {0.0, maxSeconds}) || !lookup(p[1], child(at, 1), f)) return false;
+        if (!r.numberValue(p[0], child(at, 0), t, {0.0, maxSeconds}) || !lookup(p[1], child(at, 1), f))
+            return false;
         if (t < lastTime) return r.fail(child(at, 0), "times must not go backwards");
         lastTime = t;
         voice.vowels.emplace_back(t, f);
@@ -316,11 +331,13 @@ bool readVoice(Reader& r, const Json& j, const std::string& path, double length,
     voice.breath = Curve::constant(0.1);
     voice.rough = Curve::constant(0.0);
     voice.voicing = Curve::constant(1.0);
-    return r.object(j, path, {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "pitch", "vowel",
-                              "tract", "jitter", "shimmer", "open", "breath", "rough", "voicing", "vibrato"}) &&
+    return r.object(j, path,
+                    {"type", "start", "length", "gain", "drive", "env", "filter", "tremolo", "pitch", "vowel",
+                     "tract", "jitter", "shimmer", "open", "breath", "rough", "voicing", "vibrato"}) &&
            r.curve(j, path, "pitch", voice.pitch, {30.0, 2000.0}, B::Geometric, length, true) &&
            readVowels(r, j, path, voice) && r.number(j, path, "tract", voice.tract, {0.5, 2.0}) &&
-           r.number(j, path, "jitter", voice.jitter, {0.0, 0.2}) && r.number(j, path, "shimmer", voice.shimmer, {0.0, 0.5}) &&
+           r.number(j, path, "jitter", voice.jitter, {0.0, 0.2}) &&
+           r.number(j, path, "shimmer", voice.shimmer, {0.0, 0.5}) &&
            r.number(j, path, "open", voice.open, {0.3, 0.9}) &&
            r.curve(j, path, "breath", voice.breath, {0.0, 1.0}, B::Linear, length) &&
            r.curve(j, path, "rough", voice.rough, {0.0, 1.0}, B::Linear, length) &&
@@ -341,8 +358,9 @@ bool readPart(Reader& r, const Json& j, const std::string& path, Part& part) {
     const bool isNotes = type == "notes";
     if (!(r.number(j, path, "start", part.start, {0.0, maxSeconds}) &&
           (isNotes || r.number(j, path, "length", part.length, {0.001, maxSeconds}, true)) &&
-          r.number(j, path, "gain", part.gain, {0.0, 4.0}) && r.number(j, path, "drive", part.drive, {0.0, 1.0}) &&
-          r.envelope(j, path, part.env) && r.modulation(j, path, "tremolo", part.tremolo, {0.0, 1.0})))
+          r.number(j, path, "gain", part.gain, {0.0, 4.0}) &&
+          r.number(j, path, "drive", part.drive, {0.0, 1.0}) && r.envelope(j, path, part.env) &&
+          r.modulation(j, path, "tremolo", part.tremolo, {0.0, 1.0})))
         return false;
     if (type == "tone") {
         ToneParams tone;
@@ -363,7 +381,8 @@ bool readPart(Reader& r, const Json& j, const std::string& path, Part& part) {
         if (!readVoice(r, j, path, part.length, voice)) return false;
         part.kind = std::move(voice);
     } else {
-        return r.fail(child(path, "type"), "unknown part type '" + type + "' (expected tone, noise, notes or voice)");
+        return r.fail(child(path, "type"),
+                      "unknown part type '" + type + "' (expected tone, noise, notes or voice)");
     }
     // Read last: a frequency sweep needs the part's length, which notes only know now.
     return r.filter(j, path, part.filter, part.length);
@@ -405,8 +424,10 @@ SynthResult<ClipRecipe> RecipeParser::parse(std::string_view text, const std::st
     double seed = 1.0;
     std::string about;
     bool ok = r.object(root, top, {"about", "duration", "loop", "peak", "seed", "echo", "parts"}) &&
-              r.string(root, top, "about", about) && r.number(root, top, "duration", recipe.duration, {0.0, maxSeconds}) &&
-              r.boolean(root, top, "loop", recipe.loop) && r.number(root, top, "peak", recipe.peak, {0.01, 1.0}) &&
+              r.string(root, top, "about", about) &&
+              r.number(root, top, "duration", recipe.duration, {0.0, maxSeconds}) &&
+              r.boolean(root, top, "loop", recipe.loop) &&
+              r.number(root, top, "peak", recipe.peak, {0.01, 1.0}) &&
               r.number(root, top, "seed", seed, {0.0, 4294967295.0});
     recipe.seed = static_cast<std::uint32_t>(seed);
 

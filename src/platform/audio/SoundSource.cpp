@@ -45,7 +45,8 @@ void SoundSource::start(const AudioClip* c, float vol, bool main) {
     if (main) mainEndsAt_ = loop ? 1e300 : nowUnscaled(*this) + c->duration() / std::max(0.01f, pitch);
     if (!audio.hasOutput()) return;
     VoiceId v = audio.output().play(*c, std::clamp(vol * groupVolume(), 0.f, 1.f), pitch, main && loop);
-    if (main) mainVoice_ = v;
+    if (main)
+        mainVoice_ = v;
     else {
         shots_.erase(std::remove_if(shots_.begin(), shots_.end(),
                                     [&](VoiceId s) { return !audio.output().playing(s); }),
@@ -84,7 +85,8 @@ bool SoundSource::isPlaying() const {
 
 void SoundSource::setVolume(float v) {
     volume = v;
-    if (Audio::get().hasOutput() && mainVoice_) Audio::get().output().setVolume(mainVoice_, std::clamp(v * groupVolume(), 0.f, 1.f));
+    if (Audio::get().hasOutput() && mainVoice_)
+        Audio::get().output().setVolume(mainVoice_, std::clamp(v * groupVolume(), 0.f, 1.f));
 }
 
 void SoundSource::setPitch(float p) {

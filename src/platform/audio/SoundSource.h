@@ -16,8 +16,8 @@ public:
     static void describe(TypeBuilder<SoundSource>& t);
 
     ClipRef clip;
-    float volume = 1.f;  ///< 0..1
-    float pitch = 1.f;   ///< playback rate; 2 is an octave up
+    float volume = 1.f; ///< 0..1
+    float pitch = 1.f;  ///< playback rate; 2 is an octave up
     bool loop = false;
     /// Starts playing `clip` whenever the source becomes enabled (and when the scene starts).
     bool playOnEnable = false;

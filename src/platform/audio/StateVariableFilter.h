@@ -31,9 +31,12 @@ public:
         ic1_ = 2.0 * v1 - ic1_;
         ic2_ = 2.0 * v2 - ic2_;
         switch (output_) {
-        case Output::Lowpass: return v2;
-        case Output::Highpass: return in - k_ * v1 - v2;
-        case Output::Bandpass: return k_ * v1;
+        case Output::Lowpass:
+            return v2;
+        case Output::Highpass:
+            return in - k_ * v1 - v2;
+        case Output::Bandpass:
+            return k_ * v1;
         }
         return v2;
     }

@@ -47,7 +47,9 @@ public:
     /// Where it is in its life (see Lifecycle).
     Lifecycle::State lifeState() const { return state_; }
     /// Its start has run (it may be disabled since).
-    bool started() const { return state_ == Lifecycle::State::Running || state_ == Lifecycle::State::Disabled; }
+    bool started() const {
+        return state_ == Lifecycle::State::Running || state_ == Lifecycle::State::Disabled;
+    }
     /// False once the engine found that this behaviour ignores contact stays.
     bool hearsContactStays() const { return hearsStays_; }
 

@@ -14,7 +14,8 @@ std::optional<double> parseDouble(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
 #else
     // strtod reads more than from_chars does; refuse what from_chars would refuse.
-    if (text.empty() || text.front() == '+' || text.front() == ' ' || text.front() == '\t') return std::nullopt;
+    if (text.empty() || text.front() == '+' || text.front() == ' ' || text.front() == '\t')
+        return std::nullopt;
     const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
     if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) return std::nullopt;
     const std::string copy(text);

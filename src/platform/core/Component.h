@@ -46,9 +46,9 @@ protected:
 };
 
 /// Declares the registered type name of a component class.
-#define TR_COMPONENT_TYPE(T)                                                                           \
-public:                                                                                                \
-    static constexpr std::string_view kTypeName = #T;                                                  \
+#define TR_COMPONENT_TYPE(T)                                                                                 \
+public:                                                                                                      \
+    static constexpr std::string_view kTypeName = #T;                                                        \
     std::string_view typeName() const override { return kTypeName; }
 
 } // namespace tr

@@ -13,7 +13,9 @@ Engine* g_engine = nullptr;
 
 Engine* Engine::current() { return g_engine; }
 
-Engine::Engine() : persistent_(std::make_unique<Scene>(this, "(kept)", -1)), previous_(g_engine) { g_engine = this; }
+Engine::Engine() : persistent_(std::make_unique<Scene>(this, "(kept)", -1)), previous_(g_engine) {
+    g_engine = this;
+}
 
 Engine::~Engine() {
     active_.reset();
@@ -110,9 +112,11 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
 
 bool Engine::buildInto(std::unique_ptr<Scene>& scene, std::string* error) {
     std::string err;
-    if (!assets_) err = "no assets to load scenes from";
-    else if (!assets_->buildScene(*scene, err)) {}
-    else return true;
+    if (!assets_)
+        err = "no assets to load scenes from";
+    else if (!assets_->buildScene(*scene, err)) {
+    } else
+        return true;
     if (error) *error = err;
     return false;
 }
@@ -255,12 +259,14 @@ void Engine::flushDestroyed() {
     componentsToFree_.clear();
     for (Component* c : comps) {
         auto& list = c->entity_->components_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }),
+                   list.end());
     }
     for (Entity* e : tops) {
         if (Entity* p = e->parent()) {
             auto& list = p->children_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == e; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == e; }),
+                       list.end());
         } else {
             e->scene()->detach(e);
         }

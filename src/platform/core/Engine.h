@@ -62,7 +62,9 @@ public:
     const Time& time() const { return time_; }
     /// How far the frame has got from the last physics step towards the next, 0..1: drawing
     /// blends body poses by it.
-    float physicsAlpha() const { return time_.fixedDeltaTime > 0 ? accumulator_ / time_.fixedDeltaTime : 0.f; }
+    float physicsAlpha() const {
+        return time_.fixedDeltaTime > 0 ? accumulator_ / time_.fixedDeltaTime : 0.f;
+    }
     float timeScale() const { return time_.timeScale; }
     void setTimeScale(float s);
     /// Freezes game time while an overlay (an ad) is up, without touching the time scale.

@@ -80,7 +80,8 @@ void Entity::refreshActive(bool parentActive, bool notify) {
             }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_, notify);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->refreshActive(activeInHierarchy_, notify);
 }
 
 Entity* Entity::find(std::string_view path) const {
@@ -154,8 +155,10 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         self = scene_->detach(this);
     }
     parent_ = parent;
-    if (parent) parent->children_.push_back(std::move(self));
-    else scene_->attachRoot(std::move(self));
+    if (parent)
+        parent->children_.push_back(std::move(self));
+    else
+        scene_->attachRoot(std::move(self));
     if (keepWorldPose) {
         if (parent) {
             glm::vec3 ps = parent->lossyScale();

@@ -116,11 +116,20 @@ void RoutineScheduler::resumeTimed(double scaledTime, double unscaledTime, long 
         }
         bool due = false;
         switch (t.wait) {
-        case WaitKind::Scaled: due = scaledTime + 1e-6 >= t.wakeAt; break;
-        case WaitKind::Unscaled: due = unscaledTime + 1e-6 >= t.wakeAt; break;
-        case WaitKind::NextFrame: due = frame >= t.wakeFrame; break;
-        case WaitKind::Until: due = t.until && t.until(); break;
-        default: break;
+        case WaitKind::Scaled:
+            due = scaledTime + 1e-6 >= t.wakeAt;
+            break;
+        case WaitKind::Unscaled:
+            due = unscaledTime + 1e-6 >= t.wakeAt;
+            break;
+        case WaitKind::NextFrame:
+            due = frame >= t.wakeFrame;
+            break;
+        case WaitKind::Until:
+            due = t.until && t.until();
+            break;
+        default:
+            break;
         }
         if (due) resume(t);
     }

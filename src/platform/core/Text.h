@@ -21,7 +21,8 @@ inline std::string quoted(std::string_view s) {
 /// only the place and the reason ("line 3, column 9: syntax error ...").
 inline std::string jsonProblem(const nlohmann::json::exception& e) {
     std::string_view what = e.what();
-    if (const auto bracket = what.find("] "); bracket != std::string_view::npos) what.remove_prefix(bracket + 2);
+    if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
+        what.remove_prefix(bracket + 2);
     constexpr std::string_view prefix = "parse error at ";
     if (what.substr(0, prefix.size()) == prefix) what.remove_prefix(prefix.size());
     return std::string(what);

@@ -192,7 +192,8 @@ DataErrors AssetLibrary::checkAll() {
     for (auto& name : files) {
         Scene scene(&scratch, name, -1);
         buildScene(scene, errors);
-        for (const SceneCheck& check : Registry::get().sceneChecks()) check(scene, "scenes/" + name + ".json", errors);
+        for (const SceneCheck& check : Registry::get().sceneChecks())
+            check(scene, "scenes/" + name + ".json", errors);
     }
     for (auto& name : templateNames()) {
         std::string rel = "templates/" + name + ".json";

@@ -2,9 +2,9 @@
 // Readers that turn a JSON value from a scene file into a field of a component. A module adds its
 // own types by specialising Codec<T> (see the enum helper below).
 #include <cmath>
-#include <limits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -74,7 +74,8 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool read(const Json& j, F& out, const LoadContext&, std::string& err) {
         if (!j.is_number()) return false;
         const double v = j.get<double>();
-        if (!detail::finite(v) || (sizeof(F) < sizeof(double) && std::fabs(v) > std::numeric_limits<F>::max())) {
+        if (!detail::finite(v) ||
+            (sizeof(F) < sizeof(double) && std::fabs(v) > std::numeric_limits<F>::max())) {
             err = "expected a finite number (this one is too large)";
             return false;
         }
@@ -148,9 +149,12 @@ struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
             path = j["path"].get<std::string>();
             for (auto& [k, v] : j.items()) {
                 if (k == "path") continue;
-                if (k == "kind" && v.is_string()) kind = v.template get<std::string>();
-                else if (long long n = 0; k == "index" && readWhole(v, 0, 1 << 20, n)) index = int(n);
-                else return false;
+                if (k == "kind" && v.is_string())
+                    kind = v.template get<std::string>();
+                else if (long long n = 0; k == "index" && readWhole(v, 0, 1 << 20, n))
+                    index = int(n);
+                else
+                    return false;
             }
         } else {
             return false;
@@ -213,7 +217,8 @@ struct Codec<std::vector<T>> {
             out.emplace_back();
             std::string e;
             if (!Codec<T>::read(j[i], out.back(), ctx, e)) {
-                err = "item " + std::to_string(i) + ": " + (e.empty() ? std::string("expected ") + Codec<T>::label() : e);
+                err = "item " + std::to_string(i) + ": " +
+                      (e.empty() ? std::string("expected ") + Codec<T>::label() : e);
                 return false;
             }
         }

@@ -332,7 +332,8 @@ void EntityReader::finish() {
         if (!info) continue;
         for (auto& rule : info->checks)
             if (std::string problem = rule(*c); !problem.empty())
-                errors_.push_back({topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
+                errors_.push_back(
+                    {topFile_, c->entity()->path() + ", " + std::string(c->typeName()), problem});
     }
     toAttach_.clear();
 }

@@ -6,7 +6,8 @@
 namespace tr {
 
 namespace {
-constexpr const char* kNames[] = {"Left", "Right", "Up", "Down", "Space", "Z", "C", "Escape", "F3", "F11", "R", "Enter"};
+constexpr const char* kNames[] = {"Left", "Right",  "Up", "Down", "Space", "Z",
+                                  "C",    "Escape", "F3", "F11",  "R",     "Enter"};
 }
 
 std::string_view toString(Key key) {

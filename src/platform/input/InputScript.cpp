@@ -100,20 +100,23 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     case InputAction::PointerDown:
     case InputAction::PointerMove:
     case InputAction::PointerUp: {
-        const bool finger = event.action == InputAction::FingerDown || event.action == InputAction::FingerMove ||
-                            event.action == InputAction::FingerUp;
+        const bool finger = event.action == InputAction::FingerDown ||
+                            event.action == InputAction::FingerMove || event.action == InputAction::FingerUp;
         if (finger) {
             const std::string_view idWord = nextWord(rest);
             long long id = -1;
             const auto [end, ec] = std::from_chars(idWord.data(), idWord.data() + idWord.size(), id);
-            if (idWord.empty() || ec != std::errc() || end != idWord.data() + idWord.size() || id < 0 || id > 1000000)
-                return actionText + " needs a finger number from 0 to 1000000, then X and Y, not " + quoted(idWord);
+            if (idWord.empty() || ec != std::errc() || end != idWord.data() + idWord.size() || id < 0 ||
+                id > 1000000)
+                return actionText + " needs a finger number from 0 to 1000000, then X and Y, not " +
+                       quoted(idWord);
             event.finger = id;
         }
         const std::string_view xWord = nextWord(rest);
         const std::string_view yWord = nextWord(rest);
         if (yWord.empty())
-            return actionText + (finger ? " needs X and Y in reference pixels (1280x720)" : " needs X and Y in world coordinates");
+            return actionText + (finger ? " needs X and Y in reference pixels (1280x720)"
+                                        : " needs X and Y in world coordinates");
         // Beyond float's range a coordinate has no float value (the cast would be undefined).
         auto coordinate = [](std::string_view word) {
             const auto value = parseNumber(word);

@@ -34,12 +34,12 @@ std::string_view toString(InputAction action);
 struct InputEvent {
     double time = 0; ///< unscaled seconds since launch, >= 0
     InputAction action = InputAction::KeyDown;
-    Key key = Key::Left;          ///< key-down, key-up
-    std::string name;              ///< click, button-down, button-up: entity name or path
-    float x = 0;                   ///< pointer-*: world metres; finger-*: reference pixels
-    float y = 0;                   ///< pointer-*: world metres; finger-*: reference pixels (y down)
-    long long finger = 0;          ///< finger-*: which finger
-    int line = 0;                  ///< 1-based line in the script, for messages
+    Key key = Key::Left;  ///< key-down, key-up
+    std::string name;     ///< click, button-down, button-up: entity name or path
+    float x = 0;          ///< pointer-*: world metres; finger-*: reference pixels
+    float y = 0;          ///< pointer-*: world metres; finger-*: reference pixels (y down)
+    long long finger = 0; ///< finger-*: which finger
+    int line = 0;         ///< 1-based line in the script, for messages
 };
 
 struct InputScriptResult;

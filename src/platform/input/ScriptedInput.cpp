@@ -8,7 +8,9 @@ void ScriptedInput::input(Engine& engine) {
     for (const InputEvent& ev : player_.due(engine.time().unscaledTime)) {
         switch (ev.action) {
         case InputAction::KeyDown:
-        case InputAction::KeyUp: engine.input().keyEvent(ev.key, ev.action == InputAction::KeyDown); break;
+        case InputAction::KeyUp:
+            engine.input().keyEvent(ev.key, ev.action == InputAction::KeyDown);
+            break;
         case InputAction::Click:
         case InputAction::ButtonDown:
         case InputAction::ButtonUp: {
@@ -28,7 +30,7 @@ void ScriptedInput::input(Engine& engine) {
         case InputAction::PointerDown:
         case InputAction::PointerMove:
         case InputAction::PointerUp: {
-            const PointerPhase phase = ev.action == InputAction::PointerDown ? PointerPhase::Down
+            const PointerPhase phase = ev.action == InputAction::PointerDown   ? PointerPhase::Down
                                        : ev.action == InputAction::PointerMove ? PointerPhase::Move
                                                                                : PointerPhase::Up;
             engine.input().pointerEvent(phase, {ev.x, ev.y}, {0, 0});
@@ -38,7 +40,7 @@ void ScriptedInput::input(Engine& engine) {
         case InputAction::FingerDown:
         case InputAction::FingerMove:
         case InputAction::FingerUp: {
-            const PointerPhase phase = ev.action == InputAction::FingerDown ? PointerPhase::Down
+            const PointerPhase phase = ev.action == InputAction::FingerDown   ? PointerPhase::Down
                                        : ev.action == InputAction::FingerMove ? PointerPhase::Move
                                                                               : PointerPhase::Up;
             if (fingerRouter) fingerRouter(engine, phase, ev.finger, ev.x, ev.y);

@@ -20,7 +20,8 @@ public:
     /// Pointer presses go to interface buttons first, then to colliders. Set by the interface module.
     static inline std::function<void(Engine&, PointerPhase phase, float x, float y)> pointerRouter;
     /// Finger events in reference pixels (1280x720, origin top-left). Set by the interface module.
-    static inline std::function<void(Engine&, PointerPhase phase, long long id, float x, float y)> fingerRouter;
+    static inline std::function<void(Engine&, PointerPhase phase, long long id, float x, float y)>
+        fingerRouter;
 
 private:
     InputScriptPlayer player_;

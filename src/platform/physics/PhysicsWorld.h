@@ -126,7 +126,7 @@ private:
     b2Body* ground_ = nullptr;
     bool sortBodies_ = false;
     bool fullSync_ = true;
-    std::uint64_t bodiesVersion_ = 0;               ///< the next step checks every body and collider
+    std::uint64_t bodiesVersion_ = 0;    ///< the next step checks every body and collider
     std::vector<Body*> followers_;       ///< bodies that follow a moving parent every step
     std::vector<Body*> kinematicBodies_; ///< the ones that may enter triggers Box2D would not see
     std::vector<Body*> liveBodies_;      ///< enabled in Box2D, in write-back order

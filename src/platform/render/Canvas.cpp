@@ -12,28 +12,28 @@ namespace {
 // stb's own deflate searches hard and takes tens of milliseconds for a 1280x720 frame; zlib at
 // its fastest level, after the "sub" row filter, makes a file not much larger in a few.
 unsigned char* fastDeflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
-  z_stream z{};
-  if (deflateInit(&z, 1) != Z_OK) return nullptr;
-  const uLong bound = deflateBound(&z, uLong(length));
-  auto* out = static_cast<unsigned char*>(std::malloc(bound));
-  if (!out) {
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) return nullptr;
+    const uLong bound = deflateBound(&z, uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(bound));
+    if (!out) {
+        deflateEnd(&z);
+        return nullptr;
+    }
+    z.next_in = data;
+    z.avail_in = uInt(length);
+    z.next_out = out;
+    z.avail_out = uInt(bound);
+    const int status = deflate(&z, Z_FINISH);
+    *outLength = int(z.total_out);
     deflateEnd(&z);
-    return nullptr;
-  }
-  z.next_in = data;
-  z.avail_in = uInt(length);
-  z.next_out = out;
-  z.avail_out = uInt(bound);
-  const int status = deflate(&z, Z_FINISH);
-  *outLength = int(z.total_out);
-  deflateEnd(&z);
-  if (status != Z_STREAM_END) {
-    std::free(out);
-    return nullptr;
-  }
-  return out;
+    if (status != Z_STREAM_END) {
+        std::free(out);
+        return nullptr;
+    }
+    return out;
 }
-}  // namespace
+} // namespace
 
 // Static linkage keeps this copy of the encoder private, so another module embedding stb too
 // cannot clash with it at link time.
@@ -47,353 +47,351 @@ namespace tr {
 namespace {
 
 SDL_Color toSdl(Color c) {
-  const Rgba p = c.toRgba();
-  return SDL_Color{p.r, p.g, p.b, p.a};
+    const Rgba p = c.toRgba();
+    return SDL_Color{p.r, p.g, p.b, p.a};
 }
 
 bool isSoftware(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<Canvas> Canvas::createOffscreen(int width, int height, std::string* error) {
-  std::unique_ptr<Canvas> canvas(new Canvas());
-  if (!canvas->buildOffscreen(width, height)) {
-    if (error) *error = canvas->lastError();
-    return nullptr;
-  }
-  return canvas;
+    std::unique_ptr<Canvas> canvas(new Canvas());
+    if (!canvas->buildOffscreen(width, height)) {
+        if (error) *error = canvas->lastError();
+        return nullptr;
+    }
+    return canvas;
 }
 
 std::unique_ptr<Canvas> Canvas::createWindow(const WindowOptions& options, std::string* error) {
-  std::unique_ptr<Canvas> canvas(new Canvas());
-  auto bail = [&](const std::string& what) -> std::unique_ptr<Canvas> {
-    if (error) *error = what + ": " + SDL_GetError();
-    return nullptr;
-  };
-  // The software renderer draws into the window's own pixels. Left to itself SDL would show them
-  // through a GPU texture, and creating that context costs a tenth of a second on a machine
-  // without a GPU driver (where software drawing is the point). An environment setting still wins.
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (options.software || (driver && SDL_strcasecmp(driver, "software") == 0)) {
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return bail("cannot start video");
-  canvas->ownsVideo_ = true;
+    std::unique_ptr<Canvas> canvas(new Canvas());
+    auto bail = [&](const std::string& what) -> std::unique_ptr<Canvas> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // The software renderer draws into the window's own pixels. Left to itself SDL would show them
+    // through a GPU texture, and creating that context costs a tenth of a second on a machine
+    // without a GPU driver (where software drawing is the point). An environment setting still wins.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (options.software || (driver && SDL_strcasecmp(driver, "software") == 0)) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return bail("cannot start video");
+    canvas->ownsVideo_ = true;
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  canvas->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-  if (!canvas->window_) return bail("cannot open window");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    canvas->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!canvas->window_) return bail("cannot open window");
 
-  if (!options.software) {
-    Uint32 rflags = SDL_RENDERER_ACCELERATED;
-    if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
-    canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, rflags);
-  }
-  if (!canvas->renderer_) {
-    canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!canvas->renderer_) return bail("cannot create renderer");
-  canvas->software_ = isSoftware(canvas->renderer_);
-  canvas->batch_.setSnapToPixels(canvas->software_);
-  ++canvas->generation_;
-  return canvas;
+    if (!options.software) {
+        Uint32 rflags = SDL_RENDERER_ACCELERATED;
+        if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+        canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, rflags);
+    }
+    if (!canvas->renderer_) {
+        canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!canvas->renderer_) return bail("cannot create renderer");
+    canvas->software_ = isSoftware(canvas->renderer_);
+    canvas->batch_.setSnapToPixels(canvas->software_);
+    ++canvas->generation_;
+    return canvas;
 }
 
 Canvas::~Canvas() {
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-  if (window_) SDL_DestroyWindow(window_);
-  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Canvas::fail(const std::string& what) {
-  lastError_ = what + ": " + SDL_GetError();
-  return false;
+    lastError_ = what + ": " + SDL_GetError();
+    return false;
 }
 
 bool Canvas::buildOffscreen(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    lastError_ = "offscreen canvas needs a positive size";
-    return false;
-  }
-  // ARGB8888 is the layout SDL's software blitters and fillers have fast paths for.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return fail("cannot allocate offscreen image");
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (!renderer) {
-    SDL_FreeSurface(surface);
-    return fail("cannot create software renderer");
-  }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-  surface_ = surface;
-  renderer_ = renderer;
-  software_ = true;
-  batch_.setSnapToPixels(true);
-  batch_.clear();
-  ++generation_;
-  return true;
+    if (width <= 0 || height <= 0) {
+        lastError_ = "offscreen canvas needs a positive size";
+        return false;
+    }
+    // ARGB8888 is the layout SDL's software blitters and fillers have fast paths for.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return fail("cannot allocate offscreen image");
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        return fail("cannot create software renderer");
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = renderer;
+    software_ = true;
+    batch_.setSnapToPixels(true);
+    batch_.clear();
+    ++generation_;
+    return true;
 }
 
 int Canvas::width() const {
-  if (surface_) return surface_->w;
-  int w = 0, h = 0;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return w;
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
 }
 
 int Canvas::height() const {
-  if (surface_) return surface_->h;
-  int w = 0, h = 0;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return h;
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
 }
 
 bool Canvas::resize(int width, int height) {
-  if (width <= 0 || height <= 0) {
-    lastError_ = "canvas size must be positive";
-    return false;
-  }
-  if (!window_) return buildOffscreen(width, height);
-  submit();
-  SDL_SetWindowSize(window_, width, height);
-  return true;
+    if (width <= 0 || height <= 0) {
+        lastError_ = "canvas size must be positive";
+        return false;
+    }
+    if (!window_) return buildOffscreen(width, height);
+    submit();
+    SDL_SetWindowSize(window_, width, height);
+    return true;
 }
 
 void Canvas::clear(Color background) {
-  // Clearing ignores the clip rectangle, so anything still queued would be wiped anyway.
-  batch_.clear();
-  const Rgba c = background.toRgba();
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(renderer_);
+    // Clearing ignores the clip rectangle, so anything still queued would be wiped anyway.
+    batch_.clear();
+    const Rgba c = background.toRgba();
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
 }
 
 void Canvas::beginBatch(bool blended) {
-  // SDL's software rasteriser blends each triangle through a temporary image the size of its
-  // bounding box, which costs several times a plain fill. Opaque shapes therefore go out in
-  // unblended runs; on a GPU the split buys nothing and would only add draw calls.
-  if (!software_) blended = true;
-  if (blended != batchBlended_ && !batch_.empty()) submit();
-  batchBlended_ = blended;
+    // SDL's software rasteriser blends each triangle through a temporary image the size of its
+    // bounding box, which costs several times a plain fill. Opaque shapes therefore go out in
+    // unblended runs; on a GPU the split buys nothing and would only add draw calls.
+    if (!software_) blended = true;
+    if (blended != batchBlended_ && !batch_.empty()) submit();
+    batchBlended_ = blended;
 }
 
 void Canvas::submit() {
-  if (batch_.empty()) return;
-  if (software_) {
-    batch_.roundPositions();
-    batch_.prepareForSoftwareRenderer();
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const auto& v = batch_.vertices();
-  const auto& i = batch_.indices();
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), i.data(),
-                     static_cast<int>(i.size()));
-  batch_.clear();
+    if (batch_.empty()) return;
+    if (software_) {
+        batch_.roundPositions();
+        batch_.prepareForSoftwareRenderer();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, batchBlended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const auto& v = batch_.vertices();
+    const auto& i = batch_.indices();
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), i.data(),
+                       static_cast<int>(i.size()));
+    batch_.clear();
 }
 
 struct Canvas::Paint {
-  SDL_Color fill;
-  SDL_Color outline;
-  float width;  // 0 when there is no visible outline
+    SDL_Color fill;
+    SDL_Color outline;
+    float width; // 0 when there is no visible outline
 };
 
 bool Canvas::paint(const ShapeStyle& style, Paint& out) const {
-  out.fill = toSdl(style.fill);
-  out.outline = toSdl(style.outline);
-  const bool hasOutline = out.outline.a != 0 && style.outlineWidth > 0.0f;
-  out.width = hasOutline ? style.outlineWidth : 0.0f;
-  return out.fill.a != 0 || hasOutline;
+    out.fill = toSdl(style.fill);
+    out.outline = toSdl(style.outline);
+    const bool hasOutline = out.outline.a != 0 && style.outlineWidth > 0.0f;
+    out.width = hasOutline ? style.outlineWidth : 0.0f;
+    return out.fill.a != 0 || hasOutline;
 }
 
 void Canvas::queue(std::span<const glm::vec2> contour, const ShapeStyle& style) {
-  Paint p;
-  if (!paint(style, p)) return;
-  beginBatch((p.fill.a != 0 && p.fill.a != 255) || (p.width > 0.0f && p.outline.a != 255));
-  batch_.fillAndOutline(contour, p.fill, p.outline, p.width);
+    Paint p;
+    if (!paint(style, p)) return;
+    beginBatch((p.fill.a != 0 && p.fill.a != 255) || (p.width > 0.0f && p.outline.a != 255));
+    batch_.fillAndOutline(contour, p.fill, p.outline, p.width);
 }
 
 void Canvas::queueInset(const Paint& p) {
-  beginBatch((p.fill.a != 0 && p.fill.a != 255) || p.outline.a != 255);
-  batch_.fillAndOutlineConvex(contour_, inner_, p.fill, p.outline);
+    beginBatch((p.fill.a != 0 && p.fill.a != 255) || p.outline.a != 255);
+    batch_.fillAndOutlineConvex(contour_, inner_, p.fill, p.outline);
 }
 
 void Canvas::rect(glm::vec2 centre, glm::vec2 halfSize, float angle, const ShapeStyle& style) {
-  if (!(halfSize.x > 0.0f && halfSize.y > 0.0f)) return;
-  Paint p;
-  if (!paint(style, p)) return;
-  contour_.clear();
-  Tessellator::rect(centre, halfSize, angle, contour_);
-  if (p.width == 0.0f) return queue(contour_, style);
-  inner_.clear();
-  const glm::vec2 innerHalf = halfSize - glm::vec2(p.width);
-  if (innerHalf.x > 0.0f && innerHalf.y > 0.0f) Tessellator::rect(centre, innerHalf, angle, inner_);
-  queueInset(p);
+    if (!(halfSize.x > 0.0f && halfSize.y > 0.0f)) return;
+    Paint p;
+    if (!paint(style, p)) return;
+    contour_.clear();
+    Tessellator::rect(centre, halfSize, angle, contour_);
+    if (p.width == 0.0f) return queue(contour_, style);
+    inner_.clear();
+    const glm::vec2 innerHalf = halfSize - glm::vec2(p.width);
+    if (innerHalf.x > 0.0f && innerHalf.y > 0.0f) Tessellator::rect(centre, innerHalf, angle, inner_);
+    queueInset(p);
 }
 
 void Canvas::roundedRect(glm::vec2 centre, glm::vec2 halfSize, float cornerRadius, float angle,
                          const ShapeStyle& style) {
-  if (!(halfSize.x > 0.0f && halfSize.y > 0.0f)) return;
-  Paint p;
-  if (!paint(style, p)) return;
-  const float r = std::clamp(cornerRadius, 0.0f, std::min(halfSize.x, halfSize.y));
-  if (!(r > 0.0f)) return rect(centre, halfSize, angle, style);
-  contour_.clear();
-  if (p.width == 0.0f) {
-    Tessellator::roundedRect(centre, halfSize, r, angle, contour_);
-    return queue(contour_, style);
-  }
-  // The inset of a rounded box is a rounded box, its corners sharp once the band is wider than
-  // the radius.
-  const int segments = Tessellator::segmentsFor(r, 0.5f * std::numbers::pi_v<float>);
-  Tessellator::roundedRect(centre, halfSize, r, angle, contour_, segments);
-  inner_.clear();
-  const glm::vec2 innerHalf = halfSize - glm::vec2(p.width);
-  if (innerHalf.x > 0.0f && innerHalf.y > 0.0f) {
-    Tessellator::roundedRect(centre, innerHalf, std::max(r - p.width, 0.0f), angle, inner_, segments);
-  }
-  queueInset(p);
+    if (!(halfSize.x > 0.0f && halfSize.y > 0.0f)) return;
+    Paint p;
+    if (!paint(style, p)) return;
+    const float r = std::clamp(cornerRadius, 0.0f, std::min(halfSize.x, halfSize.y));
+    if (!(r > 0.0f)) return rect(centre, halfSize, angle, style);
+    contour_.clear();
+    if (p.width == 0.0f) {
+        Tessellator::roundedRect(centre, halfSize, r, angle, contour_);
+        return queue(contour_, style);
+    }
+    // The inset of a rounded box is a rounded box, its corners sharp once the band is wider than
+    // the radius.
+    const int segments = Tessellator::segmentsFor(r, 0.5f * std::numbers::pi_v<float>);
+    Tessellator::roundedRect(centre, halfSize, r, angle, contour_, segments);
+    inner_.clear();
+    const glm::vec2 innerHalf = halfSize - glm::vec2(p.width);
+    if (innerHalf.x > 0.0f && innerHalf.y > 0.0f) {
+        Tessellator::roundedRect(centre, innerHalf, std::max(r - p.width, 0.0f), angle, inner_, segments);
+    }
+    queueInset(p);
 }
 
 void Canvas::circle(glm::vec2 centre, float radius, const ShapeStyle& style) {
-  if (!(radius > 0.0f)) return;
-  Paint p;
-  if (!paint(style, p)) return;
-  contour_.clear();
-  if (p.width == 0.0f) {
-    Tessellator::circle(centre, radius, contour_);
-    return queue(contour_, style);
-  }
-  const int segments = Tessellator::segmentsFor(radius, 2.0f * std::numbers::pi_v<float>);
-  Tessellator::circle(centre, radius, contour_, segments);
-  inner_.clear();
-  if (p.width < radius) Tessellator::circle(centre, radius - p.width, inner_, segments);
-  queueInset(p);
+    if (!(radius > 0.0f)) return;
+    Paint p;
+    if (!paint(style, p)) return;
+    contour_.clear();
+    if (p.width == 0.0f) {
+        Tessellator::circle(centre, radius, contour_);
+        return queue(contour_, style);
+    }
+    const int segments = Tessellator::segmentsFor(radius, 2.0f * std::numbers::pi_v<float>);
+    Tessellator::circle(centre, radius, contour_, segments);
+    inner_.clear();
+    if (p.width < radius) Tessellator::circle(centre, radius - p.width, inner_, segments);
+    queueInset(p);
 }
 
-void Canvas::polygon(std::span<const glm::vec2> points, const ShapeStyle& style) {
-  queue(points, style);
-}
+void Canvas::polygon(std::span<const glm::vec2> points, const ShapeStyle& style) { queue(points, style); }
 
 void Canvas::capsule(glm::vec2 a, glm::vec2 b, float radius, const ShapeStyle& style) {
-  if (!(radius > 0.0f)) return;
-  Paint p;
-  if (!paint(style, p)) return;
-  contour_.clear();
-  if (p.width == 0.0f) {
-    Tessellator::capsule(a, b, radius, contour_);
-    return queue(contour_, style);
-  }
-  const int segments = Tessellator::segmentsFor(radius, std::numbers::pi_v<float>);
-  Tessellator::capsule(a, b, radius, contour_, segments);
-  inner_.clear();
-  if (p.width < radius) Tessellator::capsule(a, b, radius - p.width, inner_, segments);
-  queueInset(p);
+    if (!(radius > 0.0f)) return;
+    Paint p;
+    if (!paint(style, p)) return;
+    contour_.clear();
+    if (p.width == 0.0f) {
+        Tessellator::capsule(a, b, radius, contour_);
+        return queue(contour_, style);
+    }
+    const int segments = Tessellator::segmentsFor(radius, std::numbers::pi_v<float>);
+    Tessellator::capsule(a, b, radius, contour_, segments);
+    inner_.clear();
+    if (p.width < radius) Tessellator::capsule(a, b, radius - p.width, inner_, segments);
+    queueInset(p);
 }
 
 void Canvas::triangles(std::span<const glm::vec2> corners, Color color) {
-  const SDL_Color c = toSdl(color);
-  if (c.a == 0) return;
-  beginBatch(c.a != 255);
-  batch_.triangles(corners, c);
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0) return;
+    beginBatch(c.a != 255);
+    batch_.triangles(corners, c);
 }
 
 void Canvas::line(glm::vec2 a, glm::vec2 b, float width, Color color) {
-  const glm::vec2 pts[2] = {a, b};
-  polyline(pts, width, color, false);
+    const glm::vec2 pts[2] = {a, b};
+    polyline(pts, width, color, false);
 }
 
 void Canvas::polyline(std::span<const glm::vec2> points, float width, Color color, bool closed) {
-  const SDL_Color c = toSdl(color);
-  if (c.a == 0 || !(width > 0.0f)) return;
-  beginBatch(c.a != 255);
-  batch_.stroke(points, width, c, closed);
+    const SDL_Color c = toSdl(color);
+    if (c.a == 0 || !(width > 0.0f)) return;
+    beginBatch(c.a != 255);
+    batch_.stroke(points, width, c, closed);
 }
 
 void Canvas::texture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst) {
-  if (!texture) return;
-  submit();
-  SDL_RenderCopyF(renderer_, texture, src, &dst);
+    if (!texture) return;
+    submit();
+    SDL_RenderCopyF(renderer_, texture, src, &dst);
 }
 
 void Canvas::setClip(const SDL_Rect& rect) {
-  submit();
-  SDL_RenderSetClipRect(renderer_, &rect);
+    submit();
+    SDL_RenderSetClipRect(renderer_, &rect);
 }
 
 void Canvas::clearClip() {
-  submit();
-  SDL_RenderSetClipRect(renderer_, nullptr);
+    submit();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Canvas::flush() {
-  submit();
-  SDL_RenderFlush(renderer_);
+    submit();
+    SDL_RenderFlush(renderer_);
 }
 
 void Canvas::present() {
-  submit();
-  if (window_) {
-    SDL_RenderPresent(renderer_);
-  } else {
-    SDL_RenderFlush(renderer_);
-  }
+    submit();
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
 }
 
 std::vector<std::uint8_t> Canvas::readRgba() {
-  submit();
-  const int w = width(), h = height();
-  if (w <= 0 || h <= 0) return {};
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-    fail("cannot read pixels");
-    return {};
-  }
-  return pixels;
+    submit();
+    const int w = width(), h = height();
+    if (w <= 0 || h <= 0) return {};
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
+        fail("cannot read pixels");
+        return {};
+    }
+    return pixels;
 }
 
 Rgba Canvas::pixel(int x, int y) {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
-  submit();
-  const SDL_Rect one{x, y, 1, 1};
-  std::uint8_t p[4] = {0, 0, 0, 0};
-  if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) {
-    fail("cannot read pixel");
-    return {};
-  }
-  return {p[0], p[1], p[2], p[3]};
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
+    submit();
+    const SDL_Rect one{x, y, 1, 1};
+    std::uint8_t p[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) {
+        fail("cannot read pixel");
+        return {};
+    }
+    return {p[0], p[1], p[2], p[3]};
 }
 
 bool Canvas::savePng(const std::string& path) {
-  const std::vector<std::uint8_t> pixels = readRgba();
-  if (pixels.empty()) return false;
-  const int w = width(), h = height();
-  stbi_write_force_png_filter = 1;  // "sub": cheap, and flat shapes compress well after it
-  if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
-    lastError_ = "cannot write " + path;
-    return false;
-  }
-  return true;
+    const std::vector<std::uint8_t> pixels = readRgba();
+    if (pixels.empty()) return false;
+    const int w = width(), h = height();
+    stbi_write_force_png_filter = 1; // "sub": cheap, and flat shapes compress well after it
+    if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
+        lastError_ = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 bool Canvas::setFullscreen(bool on) {
-  if (!window_) {
-    lastError_ = "an offscreen canvas has no window to make fullscreen";
-    return false;
-  }
-  submit();
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    return fail("cannot change fullscreen");
-  }
-  return true;
+    if (!window_) {
+        lastError_ = "an offscreen canvas has no window to make fullscreen";
+        return false;
+    }
+    submit();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return fail("cannot change fullscreen");
+    }
+    return true;
 }
 
 bool Canvas::isFullscreen() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-}  // namespace tr
+} // namespace tr

@@ -21,4 +21,4 @@ void removeDuplicates(std::span<const glm::vec2> in, std::vector<glm::vec2>& out
 // Convex hull (positive winding, no straight vertices) of `pts`; `pts` is reordered.
 void convexHull(std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out);
 
-}  // namespace tr::geometry
+} // namespace tr::geometry

@@ -24,14 +24,14 @@ enum class HAlign { Left, Centre, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-  int pixelSize = 16;
-  Color color = colors::white;
-  HAlign hAlign = HAlign::Left;
-  VAlign vAlign = VAlign::Top;
-  // Break lines at the box width (explicit '\n' always breaks).
-  bool wrap = false;
-  // Cut off whatever falls outside the box; this resets any clip set on the canvas.
-  bool clip = false;
+    int pixelSize = 16;
+    Color color = colors::white;
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    // Break lines at the box width (explicit '\n' always breaks).
+    bool wrap = false;
+    // Cut off whatever falls outside the box; this resets any clip set on the canvas.
+    bool clip = false;
 };
 
 // UTF-8 text through SDL_ttf. Rendered strings are kept as textures, least recently used first
@@ -41,65 +41,65 @@ struct TextStyle {
 // Draws onto one Canvas and must not outlive it. Survives the canvas rebuilding its renderer
 // (offscreen resize) by dropping textures that went with the old one.
 class TextRenderer {
- public:
-  static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-  explicit TextRenderer(Canvas& canvas, std::string fontPath = kDefaultFont,
-                        std::size_t maxTextures = 256, std::size_t maxTextureBytes = 32u << 20);
-  ~TextRenderer();
-  TextRenderer(const TextRenderer&) = delete;
-  TextRenderer& operator=(const TextRenderer&) = delete;
+    explicit TextRenderer(Canvas& canvas, std::string fontPath = kDefaultFont, std::size_t maxTextures = 256,
+                          std::size_t maxTextureBytes = 32u << 20);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
 
-  // False when SDL_ttf or the font could not be loaded; drawing then does nothing.
-  bool ok() const { return ok_; }
-  const std::string& lastError() const { return lastError_; }
+    // False when SDL_ttf or the font could not be loaded; drawing then does nothing.
+    bool ok() const { return ok_; }
+    const std::string& lastError() const { return lastError_; }
 
-  // Size in pixels of the text as draw() would lay it out; wrapWidth 0 breaks only at '\n'.
-  glm::ivec2 measure(std::string_view text, int pixelSize, int wrapWidth = 0);
-  int lineHeight(int pixelSize);
-  // Places the text in `box` by the style's alignment. Text larger than the box overflows it
-  // symmetrically about the alignment point unless the style clips.
-  bool draw(std::string_view text, const SDL_FRect& box, const TextStyle& style);
+    // Size in pixels of the text as draw() would lay it out; wrapWidth 0 breaks only at '\n'.
+    glm::ivec2 measure(std::string_view text, int pixelSize, int wrapWidth = 0);
+    int lineHeight(int pixelSize);
+    // Places the text in `box` by the style's alignment. Text larger than the box overflows it
+    // symmetrically about the alignment point unless the style clips.
+    bool draw(std::string_view text, const SDL_FRect& box, const TextStyle& style);
 
-  std::size_t cachedTextures() const { return lru_.size(); }
-  void clearCache();
+    std::size_t cachedTextures() const { return lru_.size(); }
+    void clearCache();
 
- private:
-  struct Key {
-    std::string text;
-    int pixelSize;
-    std::uint32_t rgba;
-    int wrapWidth;
-    int align;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const noexcept;
-  };
-  struct Entry {
-    Key key;
-    SDL_Texture* texture;
-    int width;
-    int height;
-  };
+private:
+    struct Key {
+        std::string text;
+        int pixelSize;
+        std::uint32_t rgba;
+        int wrapWidth;
+        int align;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept;
+    };
+    struct Entry {
+        Key key;
+        SDL_Texture* texture;
+        int width;
+        int height;
+    };
 
-  TTF_Font* font(int pixelSize);
-  const Entry* lookup(Key key, Color color);
-  void syncWithCanvas();
-  void evict();
+    TTF_Font* font(int pixelSize);
+    const Entry* lookup(Key key, Color color);
+    void syncWithCanvas();
+    void evict();
 
-  Canvas& canvas_;
-  std::string fontPath_;
-  std::size_t maxTextures_;
-  std::size_t maxTextureBytes_;
-  std::size_t textureBytes_ = 0;
-  std::uint64_t generation_ = 0;
-  bool ttfStarted_ = false;
-  bool ok_ = false;
-  std::unordered_map<int, TTF_Font*> fonts_;
-  std::list<Entry> lru_;  // most recently used first
-  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
-  std::string lastError_;
+    Canvas& canvas_;
+    std::string fontPath_;
+    std::size_t maxTextures_;
+    std::size_t maxTextureBytes_;
+    std::size_t textureBytes_ = 0;
+    std::uint64_t generation_ = 0;
+    bool ttfStarted_ = false;
+    bool ok_ = false;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::list<Entry> lru_; // most recently used first
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    std::string lastError_;
 };
 
-}  // namespace tr
+} // namespace tr

@@ -8,10 +8,14 @@ namespace tr {
 
 const char* toString(RewardedForce force) {
     switch (force) {
-    case RewardedForce::Finished: return "finished";
-    case RewardedForce::Skipped: return "skipped";
-    case RewardedForce::Failed: return "failed";
-    case RewardedForce::NotReady: return "not-ready";
+    case RewardedForce::Finished:
+        return "finished";
+    case RewardedForce::Skipped:
+        return "skipped";
+    case RewardedForce::Failed:
+        return "failed";
+    case RewardedForce::NotReady:
+        return "not-ready";
     }
     return "?";
 }

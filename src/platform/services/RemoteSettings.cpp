@@ -13,9 +13,7 @@
 
 namespace tr {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool RemoteSettings::load(const std::filesystem::path& file, const WarningSink& warn) {
     values_.clear();

@@ -5,8 +5,8 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/render/Sprite.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace tr {
 

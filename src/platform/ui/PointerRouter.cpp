@@ -2,9 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/render/OverlayLayer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLayout.h"

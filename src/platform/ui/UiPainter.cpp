@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"

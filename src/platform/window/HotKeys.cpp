@@ -1,8 +1,8 @@
 #include "platform/window/HotKeys.h"
 
 #include "platform/render/Canvas.h"
-#include "platform/window/PauseControl.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/window/PauseControl.h"
 
 namespace tr {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/render/Canvas.h"
-#include "platform/window/PauseControl.h"
 #include "platform/ui/PointerRouter.h"
+#include "platform/window/PauseControl.h"
 
 namespace tr {
 
@@ -79,7 +79,8 @@ void WindowEvents::input(Engine& engine) {
             if ((ev.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
             flushMove();
             mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
-            pointer_.fromScreen(mouseDown_ ? PointerPhase::Down : PointerPhase::Up, toPixels({float(ev.button.x), float(ev.button.y)}));
+            pointer_.fromScreen(mouseDown_ ? PointerPhase::Down : PointerPhase::Up,
+                                toPixels({float(ev.button.x), float(ev.button.y)}));
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -91,7 +92,7 @@ void WindowEvents::input(Engine& engine) {
             // Each finger is its own pointer, routed at once: a move of one finger must not wait
             // for, or be merged with, the moves of another.
             flushMove();
-            const PointerPhase phase = ev.type == SDL_FINGERDOWN   ? PointerPhase::Down
+            const PointerPhase phase = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                        : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                                  : PointerPhase::Move;
             pointer_.fromScreen(phase, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable,

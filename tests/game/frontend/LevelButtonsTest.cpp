@@ -12,11 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
-#include "platform/services/Services.h"
 #include "support/TempAssets.h"
 
 using namespace tr;
@@ -100,8 +100,7 @@ struct LevelButtonsTest : ::testing::Test {
         DataErrors errors;
         ASSERT_TRUE(lib.open(dir.str(), errors));
         // The level scenes are stubs; the menu and the button template must be clean.
-        for (const DataError& e : lib.checkAll())
-            EXPECT_EQ(e.file.rfind("scenes/World", 0), 0u) << e.text();
+        for (const DataError& e : lib.checkAll()) EXPECT_EQ(e.file.rfind("scenes/World", 0), 0u) << e.text();
         engine.setAssets(&lib);
     }
     void TearDown() override { Log::get().setCapture(false); }
@@ -142,8 +141,7 @@ TEST_F(LevelButtonsTest, OneButtonPerBuiltLevelNamedNumberedAndLockedByProgress)
         EXPECT_EQ(lv->level, c.level);
         EXPECT_EQ(lv->levelName, name);
         EXPECT_EQ(button->find("Number")->get<UiText>()->text, n);
-        EXPECT_EQ(at("Select/World1/Slot" + n + "/Locked/Caption")->get<UiText>()->text,
-                  "Level " + n);
+        EXPECT_EQ(at("Select/World1/Slot" + n + "/Locked/Caption")->get<UiText>()->text, "Level " + n);
         EXPECT_EQ(button->get<Button>()->interactable, c.open) << name;
         EXPECT_EQ(at("Select/World1/Slot" + n + "/Locked")->activeSelf(), !c.open) << name;
         EXPECT_EQ(button->get<UiImage>()->color, Color::fromBytes(255, 0, 0)) << "the world's colour";

@@ -9,8 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetLibrary.h"
-#include "platform/ui/Button.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 #include "support/TempAssets.h"
 
 using namespace tr;

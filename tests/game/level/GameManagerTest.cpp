@@ -5,15 +5,14 @@
 #include "game/Layers.h"
 #include "game/level/LevelFixture.h"
 #include "game/level/Revive_Manager.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/TestTypes.h"
 
 using namespace tr;
 using tr::test::LevelTest;
 
 namespace {
-
 
 /// A behaviour that does nothing, to see who gets disabled.
 class RetireProbe : public Behaviour {
@@ -129,12 +128,15 @@ TEST_F(GameManagerTest, VictoryUnlocksTheNextLevelOfTheWorldBeingPlayed) {
     };
     // A level's name says which level it is, whatever was chosen before; a scene that is not a
     // level keeps the level its button set.
-    const Case cases[] = {{"World2_Level3", 3, 3, 4}, {"World2_Level3", 3, 7, 7}, {"World2_Level3", 1, -1, 4},
-                          {"World2_Level4", 1, 4, 5}, {"Sandbox", 5, 3, 6}};
+    const Case cases[] = {{"World2_Level3", 3, 3, 4},
+                          {"World2_Level3", 3, 7, 7},
+                          {"World2_Level3", 1, -1, 4},
+                          {"World2_Level4", 1, 4, 5},
+                          {"Sandbox", 5, 3, 6}};
     int opened = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scene << " after level " << c.levelPlaying << ", stored "
-                                        << c.storedBefore);
+        SCOPED_TRACE(testing::Message()
+                     << c.scene << " after level " << c.levelPlaying << ", stored " << c.storedBefore);
         ASSERT_TRUE(Services::storage().open(data.path() / std::to_string(++opened)));
         if (c.storedBefore >= 0) Services::storage().set("World2HighestLevel", c.storedBefore);
         GlobalValue::worldPlaying = 2;

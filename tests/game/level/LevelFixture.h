@@ -23,8 +23,8 @@
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/ui/UiText.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiText.h"
 #include "support/TempAssets.h"
 
 namespace tr::test {

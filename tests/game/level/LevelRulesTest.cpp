@@ -37,28 +37,41 @@ TEST(LevelRules, EachMissingPieceOfALevelIsReportedWithItsPlace) {
     const std::string full = kRider + "," + kOut + "," + kFinish;
     const std::vector<Case> cases = {
         {"a complete level", "World1_Level4", full, {}},
-        {"no finish area", "World1_Level4", kRider + "," + kOut, {{"(top)", "no entity has a Victory_Trigger"}}},
-        {"a finish nobody can enter", "World2_Level1",
+        {"no finish area",
+         "World1_Level4",
+         kRider + "," + kOut,
+         {{"(top)", "no entity has a Victory_Trigger"}}},
+        {"a finish nobody can enter",
+         "World2_Level1",
          kRider + "," + kOut + R"(, {"name": "FinishArea", "components": [{"type": "BoxCollider"},
               {"type": "Victory_Trigger"}]})",
          {{"FinishArea", "without a trigger collider"}}},
-        {"no container for severed parts", "World1_Level4", kRider + "," + kFinish,
+        {"no container for severed parts",
+         "World1_Level4",
+         kRider + "," + kFinish,
          {{"(top)", "tagged \"Finish\""}}},
         {"no rider", "World3_Level12", kOut + "," + kFinish, {{"(top)", "no entity is tagged \"Player\""}}},
-        {"two roots of one name", "World1_Level4", full + R"(, {"name": "Saw"}, {"name": "Saw"})",
+        {"two roots of one name",
+         "World1_Level4",
+         full + R"(, {"name": "Saw"}, {"name": "Saw"})",
          {{"(top)", "two entities named \"Saw\""}}},
-        {"two children of one name, deep down", "World1_Level4",
-         full + R"(, {"name": "Lift", "children": [{"name": "Cage", "children": [{"name": "Bar"}, {"name": "Bar"},
+        {"two children of one name, deep down",
+         "World1_Level4",
+         full +
+             R"(, {"name": "Lift", "children": [{"name": "Cage", "children": [{"name": "Bar"}, {"name": "Bar"},
               {"name": "Bar"}]}]})",
          {{"Lift/Cage", "two entities named \"Bar\""}}},
-        {"an empty level", "World4_Level1", "",
+        {"an empty level",
+         "World4_Level1",
+         "",
          {{"(top)", "Victory_Trigger"}, {"(top)", "\"Finish\""}, {"(top)", "\"Player\""}}},
         {"not a level: nothing is required", "Sandbox", R"({"name": "A"}, {"name": "A"})", {}},
         {"not a level name either", "World1_Level4b", "", {}},
     };
     for (const Case& c : cases) {
         DataErrors errors = check(c.scene, c.entities);
-        ASSERT_EQ(errors.size(), c.errors.size()) << c.what << (errors.empty() ? "" : ": " + errors[0].text());
+        ASSERT_EQ(errors.size(), c.errors.size())
+            << c.what << (errors.empty() ? "" : ": " + errors[0].text());
         for (std::size_t i = 0; i < errors.size(); ++i) {
             EXPECT_EQ(errors[i].file, "scenes/" + c.scene + ".json") << c.what;
             EXPECT_EQ(errors[i].place, c.errors[i].first) << c.what;

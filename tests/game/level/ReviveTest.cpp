@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/ads/AdsManager.h"
 #include "game/Layers.h"
+#include "game/ads/AdsManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/GlobalValue.h"
 #include "game/level/Revive_Manager.h"
@@ -16,10 +16,10 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/PointerRouter.h"
-#include "platform/ui/UiText.h"
 #include "platform/services/AdFrameSystem.h"
 #include "platform/services/Services.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/ui/UiText.h"
 #include "support/TempAssets.h"
 
 using namespace tr;
@@ -105,9 +105,9 @@ struct ReviveTest : ::testing::Test {
     /// A press, a drag and a release of the pointer in world metres, through the engine's router.
     void drag(PointerRouter& router, glm::vec2 from, glm::vec2 to) {
         const std::pair<PointerPhase, glm::vec2> steps[] = {{PointerPhase::Down, from},
-                                                             {PointerPhase::Move, (from + to) * 0.5f},
-                                                             {PointerPhase::Move, to},
-                                                             {PointerPhase::Up, to}};
+                                                            {PointerPhase::Move, (from + to) * 0.5f},
+                                                            {PointerPhase::Move, to},
+                                                            {PointerPhase::Up, to}};
         for (auto [phase, p] : steps) {
             engine.input().pointerEvent(phase, p, {0, 0});
             router.fromWorld(phase, p);

@@ -17,7 +17,8 @@ constexpr int rate = 44100;
 AudioClip sine(double hz, double seconds, float amplitude = 0.5f) {
     std::vector<float> s(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+        s[i] = amplitude *
+               static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     return AudioClip("sine" + std::to_string(static_cast<int>(hz)), std::move(s), rate);
 }
 
@@ -25,7 +26,8 @@ class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         out.onWarning = [this](const std::string& w) { warnings.push_back(w); };
-        ASSERT_TRUE(out.open(AudioOutput::Mode::Loopback, options())) << (warnings.empty() ? "" : warnings[0]);
+        ASSERT_TRUE(out.open(AudioOutput::Mode::Loopback, options()))
+            << (warnings.empty() ? "" : warnings[0]);
     }
     virtual AudioOutputOptions options() const {
         AudioOutputOptions o;

@@ -1,7 +1,7 @@
 // Recipes to samples: what each recipe field promises, measured on the rendered clip.
 
-#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/audio/RecipeParser.h"
 
 #include "platform/audio/SignalMeasures.h"
@@ -33,10 +33,12 @@ TEST(RecipeErrors, NameTheFileAndThePlace) {
         const char* says;
     };
     const Case cases[] = {
-        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440}], "volume": 1})", "/volume", "unknown field"},
-        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440, "env": {"atack": 0.1}}]})", "/parts/0/env/atack",
+        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440}], "volume": 1})", "/volume",
          "unknown field"},
-        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": "high"}]})", "/parts/0/freq", "expected a number"},
+        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440, "env": {"atack": 0.1}}]})",
+         "/parts/0/env/atack", "unknown field"},
+        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": "high"}]})", "/parts/0/freq",
+         "expected a number"},
         {R"({"parts": [{"type": "noise", "length": "long"}]})", "/parts/0/length", "expected a number"},
         {R"({"parts": [{"type": "tone", "freq": 440}]})", "/parts/0/length", "missing"},
         {R"({"parts": [{"type": "noise", "length": 0.1}, {"length": 0.1}]})", "/parts/1/type", "missing"},
@@ -44,17 +46,17 @@ TEST(RecipeErrors, NameTheFileAndThePlace) {
         {R"({"parts": [{"type": "bell", "length": 0.1}]})", "/parts/0/type", "unknown part type"},
         {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440, "wave": "sqare"}]})", "/parts/0/wave",
          "unknown value"},
-        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": [[0, 440], [0.1, "x"]]}]})", "/parts/0/freq/1/1",
-         "expected a number"},
-        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": [[0.1, 440], [0, 220]]}]})", "/parts/0/freq/1/0",
-         "backwards"},
+        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": [[0, 440], [0.1, "x"]]}]})",
+         "/parts/0/freq/1/1", "expected a number"},
+        {R"({"parts": [{"type": "tone", "length": 0.1, "freq": [[0.1, 440], [0, 220]]}]})",
+         "/parts/0/freq/1/0", "backwards"},
         {R"({"parts": [{"type": "tone", "length": 0.1, "freq": -5}]})", "/parts/0/freq", "must be within"},
         {R"({"parts": [{"type": "voice", "length": 0.1, "pitch": 120, "vowel": [[0, "a"], [0.1, "y"]]}]})",
          "/parts/0/vowel/1/1", "vowel name"},
         {R"({"parts": [{"type": "notes", "bpm": 120, "notes": [[0, 1, "C4"], [1, 1, ["E4", "H4"]]]}]})",
          "/parts/0/notes/1/2/1", "note name"},
-        {R"({"parts": [{"type": "notes", "bpm": 120, "length": 2, "notes": [[0, 1, "C4"]]}]})", "/parts/0/length",
-         "unknown field"},
+        {R"({"parts": [{"type": "notes", "bpm": 120, "length": 2, "notes": [[0, 1, "C4"]]}]})",
+         "/parts/0/length", "unknown field"},
         {R"({"parts": [{"type": "tone", "length": 0.1, "freq": 440, "filter": {"freq": 500}}]})",
          "/parts/0/filter/type", "missing"},
         {R"({"loop": true, "parts": [{"type": "tone", "length": 1, "freq": 440}]})", "/duration", "loop"},
@@ -93,7 +95,8 @@ TEST(RecipeParser, NoteNames) {
         ASSERT_TRUE(RecipeParser::noteFrequency(c.name).has_value());
         EXPECT_NEAR(*RecipeParser::noteFrequency(c.name), c.hz, c.hz * 1e-4);
     }
-    for (const char* bad : {"H2", "C", "c4", "C#", "C44", "Cx4", ""}) EXPECT_FALSE(RecipeParser::noteFrequency(bad)) << bad;
+    for (const char* bad : {"H2", "C", "c4", "C#", "C44", "Cx4", ""})
+        EXPECT_FALSE(RecipeParser::noteFrequency(bad)) << bad;
 }
 
 TEST(ClipSynth, ToneFollowsItsFrequencyCurveAndLength) {
@@ -132,8 +135,8 @@ TEST(ClipSynth, NotesPlayOnTheirBeats) {
 
 TEST(ClipSynth, FilterTakesAwayTheBandItShouldAndGainIsThePartsPeak) {
     const auto band = [](const char* filter, double lo, double hi) {
-        const AudioClip c = synth(std::string(R"({"parts": [{"type": "noise", "length": 0.3, "filter": )") + filter +
-                                  "}]}");
+        const AudioClip c =
+            synth(std::string(R"({"parts": [{"type": "noise", "length": 0.3, "filter": )") + filter + "}]}");
         return test::bandEnergy(c.samples(), rate, lo, hi, 50.0);
     };
     const char* low = R"({"type": "lowpass", "freq": 300})";
@@ -143,7 +146,8 @@ TEST(ClipSynth, FilterTakesAwayTheBandItShouldAndGainIsThePartsPeak) {
 }
 
 TEST(ClipSynth, EchoRepeatsAfterItsDelay) {
-    const AudioClip c = synth(R"({"duration": 0.5, "echo": {"delay": 0.2, "feedback": 0.5, "mix": 0.5}, "parts": [
+    const AudioClip c =
+        synth(R"({"duration": 0.5, "echo": {"delay": 0.2, "feedback": 0.5, "mix": 0.5}, "parts": [
         {"type": "tone", "length": 0.02, "freq": 1000, "env": {"attack": 0.001, "release": 0.005}}]})");
     const auto& s = c.samples();
     const double direct = test::rms(s, 0, at(0.02));
@@ -173,7 +177,8 @@ TEST(ClipSynth, LoopingPartsJoinEndToStart) {
     // Everything here moves smoothly, so the step across the seam must be no bigger than the
     // steps inside; a broken cycle jumps by far more.
     double largest = 0.0;
-    for (std::size_t i = 1; i < s.size(); ++i) largest = std::max(largest, std::fabs(static_cast<double>(s[i] - s[i - 1])));
+    for (std::size_t i = 1; i < s.size(); ++i)
+        largest = std::max(largest, std::fabs(static_cast<double>(s[i] - s[i - 1])));
     EXPECT_LE(std::fabs(static_cast<double>(s.front() - s.back())), largest);
     EXPECT_GT(test::seamLevelRank(s, at(0.005)), 0.01) << "the level dips where the loop wraps";
 }
@@ -204,10 +209,12 @@ TEST(FormantVoice, VowelsShapeTheSpectrum) {
     // "i" its first near 270 and its second up at 2300.
     const auto vowel = [](const char* v) {
         return synth(std::string(R"({"parts": [{"type": "voice", "length": 0.4, "pitch": 110, "jitter": 0,
-            "breath": 0, "vowel": ")") + v + "\"}]}");
+            "breath": 0, "vowel": ")") +
+                     v + "\"}]}");
     };
     const auto ratio = [](const AudioClip& c, double lo1, double hi1, double lo2, double hi2) {
-        return test::bandEnergy(c.samples(), rate, lo1, hi1, 5.0) / test::bandEnergy(c.samples(), rate, lo2, hi2, 5.0);
+        return test::bandEnergy(c.samples(), rate, lo1, hi1, 5.0) /
+               test::bandEnergy(c.samples(), rate, lo2, hi2, 5.0);
     };
     const AudioClip a = vowel("a");
     const AudioClip i = vowel("i");
@@ -218,8 +225,8 @@ TEST(FormantVoice, VowelsShapeTheSpectrum) {
 }
 
 TEST(ClipLibrary, LoadsGoodRecipesAndReportsBadOnes) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("trapride-sounds-" + std::to_string(std::random_device{}()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("trapride-sounds-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "beep.json") << R"({"parts": [{"type": "tone", "length": 0.1, "freq": 880}]})";
     std::ofstream(dir / "broken.json") << R"({"parts": [{"type": "tone", "length": 0.1, "frequency": 880}]})";

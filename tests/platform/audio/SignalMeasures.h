@@ -11,12 +11,14 @@ namespace tr::test {
 
 inline std::vector<float> channel(const std::vector<float>& interleaved, int channels, int which) {
     std::vector<float> out;
-    for (std::size_t i = static_cast<std::size_t>(which); i < interleaved.size(); i += static_cast<std::size_t>(channels))
+    for (std::size_t i = static_cast<std::size_t>(which); i < interleaved.size();
+         i += static_cast<std::size_t>(channels))
         out.push_back(interleaved[i]);
     return out;
 }
 
-inline double rms(const std::vector<float>& s, std::size_t from = 0, std::size_t to = static_cast<std::size_t>(-1)) {
+inline double rms(const std::vector<float>& s, std::size_t from = 0,
+                  std::size_t to = static_cast<std::size_t>(-1)) {
     to = std::min(to, s.size());
     if (from >= to) return 0.0;
     double sum = 0.0;
@@ -39,7 +41,8 @@ inline double seamLevelRank(const std::vector<float>& s, std::size_t window) {
     around.insert(around.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(window / 2));
     const double seam = rms(around);
     std::size_t quieter = 0, windows = 0;
-    for (std::size_t from = s.size() / 10; from + window <= s.size() - s.size() / 10; from += window / 2, ++windows)
+    for (std::size_t from = s.size() / 10; from + window <= s.size() - s.size() / 10;
+         from += window / 2, ++windows)
         if (rms(s, from, from + window) < seam) ++quieter;
     return windows ? static_cast<double>(quieter) / static_cast<double>(windows) : 0.0;
 }
@@ -54,8 +57,10 @@ inline double zeroCrossingHz(const std::vector<float>& s, double sampleRate, std
     for (std::size_t i = from + 1; i < to; ++i) {
         if (s[i - 1] < 0.0f && s[i] >= 0.0f) {
             const double t = static_cast<double>(i - 1) + s[i - 1] / (s[i - 1] - s[i]);
-            if (first < 0.0) first = t;
-            else ++crossings;
+            if (first < 0.0)
+                first = t;
+            else
+                ++crossings;
             last = t;
         }
     }
@@ -71,7 +76,8 @@ struct PitchEstimate {
     double clarity = 0.0;
 };
 
-inline PitchEstimate framePitch(const std::vector<float>& s, std::size_t from, std::size_t size, double sampleRate) {
+inline PitchEstimate framePitch(const std::vector<float>& s, std::size_t from, std::size_t size,
+                                double sampleRate) {
     const auto minLag = static_cast<std::size_t>(sampleRate / 1200.0);
     const auto maxLag = static_cast<std::size_t>(sampleRate / 60.0);
     if (from + size > s.size() || size <= maxLag + 1) return {};
@@ -96,7 +102,8 @@ inline PitchEstimate framePitch(const std::vector<float>& s, std::size_t from, s
 }
 
 // Energy of the spectrum between two frequencies, by direct DFT over the signal (tests only).
-inline double bandEnergy(const std::vector<float>& s, double sampleRate, double loHz, double hiHz, double stepHz = 10.0) {
+inline double bandEnergy(const std::vector<float>& s, double sampleRate, double loHz, double hiHz,
+                         double stepHz = 10.0) {
     double total = 0.0;
     for (double f = loHz; f <= hiHz; f += stepHz) {
         double re = 0.0, im = 0.0;

@@ -70,8 +70,8 @@ TEST_F(TimingTest, FrameRunsPhysicsThenFrameThenRoutinesThenLate) {
     a->startRoutineAtStart = true;
     engine.frame(0.02f); // one physics step per frame at 50 Hz
     engine.frame(0.02f);
-    std::vector<std::string> want = {"created", "enabled", "start", "physics", "frame", "routine", "late",
-                                     "physics", "frame", "routine", "late"};
+    std::vector<std::string> want = {"created", "enabled", "start", "physics", "frame", "routine",
+                                     "late",    "physics", "frame", "routine", "late"};
     EXPECT_EQ(only("a"), want);
 }
 

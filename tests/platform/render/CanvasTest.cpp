@@ -39,423 +39,464 @@ constexpr Color kBlueC = Color::fromBytes(0, 0, 255);
 constexpr float kEdgeSlack = 0.75f;
 
 std::unique_ptr<Canvas> makeCanvas(int w = kSize, int h = kSize) {
-  std::string error;
-  auto canvas = Canvas::createOffscreen(w, h, &error);
-  EXPECT_NE(canvas, nullptr) << error;
-  if (canvas) canvas->clear(colors::white);
-  return canvas;
+    std::string error;
+    auto canvas = Canvas::createOffscreen(w, h, &error);
+    EXPECT_NE(canvas, nullptr) << error;
+    if (canvas) canvas->clear(colors::white);
+    return canvas;
 }
 
 float segmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-  const glm::vec2 ab = b - a;
-  const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-  return glm::length(p - (a + ab * t));
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
 }
 
 // Signed distance to a box of half size `half` centred at `c`, turned by `angle` (screen axes).
 float boxDistance(glm::vec2 p, glm::vec2 c, glm::vec2 half, float angle, float round = 0.0f) {
-  const glm::vec2 d = p - c;
-  const float cs = std::cos(angle), sn = std::sin(angle);
-  const glm::vec2 local{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
-  const glm::vec2 q = glm::abs(local) - (half - glm::vec2(round));
-  return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
+    const glm::vec2 d = p - c;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    const glm::vec2 local{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+    const glm::vec2 q = glm::abs(local) - (half - glm::vec2(round));
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - round;
 }
 
 float polygonDistance(glm::vec2 p, const std::vector<glm::vec2>& poly) {
-  bool inside = false;
-  float best = 1e9f;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const glm::vec2 a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-      inside = !inside;
+    bool inside = false;
+    float best = 1e9f;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const glm::vec2 a = poly[i], b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
+            inside = !inside;
+        }
+        best = std::min(best, segmentDistance(p, a, b));
     }
-    best = std::min(best, segmentDistance(p, a, b));
-  }
-  return inside ? -best : best;
+    return inside ? -best : best;
 }
 
 struct ShapeCase {
-  const char* name;
-  std::function<void(Canvas&, const ShapeStyle&)> draw;
-  std::function<float(glm::vec2)> distance;  // negative inside
-  // Reflex corners: a mitred band reaches past the true inset there, so the fill/band split is
-  // not judged near them.
-  std::vector<glm::vec2> reflexCorners = {};
+    const char* name;
+    std::function<void(Canvas&, const ShapeStyle&)> draw;
+    std::function<float(glm::vec2)> distance; // negative inside
+    // Reflex corners: a mitred band reaches past the true inset there, so the fill/band split is
+    // not judged near them.
+    std::vector<glm::vec2> reflexCorners = {};
 };
 
-const std::vector<glm::vec2> kArrow = {{10, 40}, {50, 40}, {50, 15}, {88, 48},
-                                       {50, 81}, {50, 56}, {10, 56}};
-const std::vector<glm::vec2> kComb = {{8, 88}, {8, 10}, {30, 10}, {30, 60}, {45, 60}, {45, 10},
+const std::vector<glm::vec2> kArrow = {{10, 40}, {50, 40}, {50, 15}, {88, 48}, {50, 81}, {50, 56}, {10, 56}};
+const std::vector<glm::vec2> kComb = {{8, 88},  {8, 10},  {30, 10}, {30, 60}, {45, 60}, {45, 10},
                                       {67, 10}, {67, 60}, {75, 60}, {75, 10}, {88, 10}, {88, 88}};
 const std::vector<glm::vec2> kPentagon = {{48, 8}, {88, 38}, {72, 86}, {24, 86}, {8, 38}};
 
 std::vector<glm::vec2> reversed(std::vector<glm::vec2> v) {
-  std::reverse(v.begin(), v.end());
-  return v;
+    std::reverse(v.begin(), v.end());
+    return v;
 }
 
 std::vector<ShapeCase> shapeCases() {
-  return {
-      {"circle", [](Canvas& c, const ShapeStyle& s) { c.circle({40.3f, 50.7f}, 31.4f, s); },
-       [](glm::vec2 p) { return glm::length(p - glm::vec2(40.3f, 50.7f)) - 31.4f; }},
-      {"axis_rect", [](Canvas& c, const ShapeStyle& s) { c.rect({40, 50}, {25.5f, 14.25f}, 0, s); },
-       [](glm::vec2 p) { return boxDistance(p, {40, 50}, {25.5f, 14.25f}, 0); }},
-      {"rotated_rect", [](Canvas& c, const ShapeStyle& s) { c.rect({48, 48}, {38, 15}, 0.6f, s); },
-       [](glm::vec2 p) { return boxDistance(p, {48, 48}, {38, 15}, 0.6f); }},
-      {"rounded_rect",
-       [](Canvas& c, const ShapeStyle& s) { c.roundedRect({48, 48}, {40, 24}, 12, -0.3f, s); },
-       [](glm::vec2 p) { return boxDistance(p, {48, 48}, {40, 24}, -0.3f, 12); }},
-      {"rounded_rect_on_grid",
-       [](Canvas& c, const ShapeStyle& s) { c.roundedRect({48, 48}, {30, 20}, 8, 0, s); },
-       [](glm::vec2 p) { return boxDistance(p, {48, 48}, {30, 20}, 0, 8); }},
-      {"rect_quarter_turn",
-       [](Canvas& c, const ShapeStyle& s) { c.rect({48, 48}, {30, 10}, 0.5f * kPi, s); },
-       [](glm::vec2 p) { return boxDistance(p, {48, 48}, {10, 30}, 0); }},
-      {"circles_small_to_large",
-       [](Canvas& c, const ShapeStyle& s) {
-         c.circle({12, 12}, 6.3f, s);
-         c.circle({70, 20}, 9.5f, s);
-         c.circle({50, 64}, 28, s);
-       },
-       [](glm::vec2 p) {
-         return std::min({glm::length(p - glm::vec2(12, 12)) - 6.3f,
-                          glm::length(p - glm::vec2(70, 20)) - 9.5f,
-                          glm::length(p - glm::vec2(50, 64)) - 28.0f});
-       }},
-      {"capsule_level", [](Canvas& c, const ShapeStyle& s) { c.capsule({20, 48}, {76, 48}, 12, s); },
-       [](glm::vec2 p) { return segmentDistance(p, {20, 48}, {76, 48}) - 12; }},
-      {"capsule", [](Canvas& c, const ShapeStyle& s) { c.capsule({20, 24}, {72, 70}, 14, s); },
-       [](glm::vec2 p) { return segmentDistance(p, {20, 24}, {72, 70}) - 14; }},
-      {"convex_polygon", [](Canvas& c, const ShapeStyle& s) { c.polygon(kPentagon, s); },
-       [](glm::vec2 p) { return polygonDistance(p, kPentagon); }},
-      {"concave_arrow", [](Canvas& c, const ShapeStyle& s) { c.polygon(kArrow, s); },
-       [](glm::vec2 p) { return polygonDistance(p, kArrow); }, {{50, 40}, {50, 56}}},
-      {"concave_comb_reversed",
-       [](Canvas& c, const ShapeStyle& s) { c.polygon(reversed(kComb), s); },
-       [](glm::vec2 p) { return polygonDistance(p, kComb); },
-       {{30, 60}, {45, 60}, {67, 60}, {75, 60}}},
-  };
+    return {
+        {"circle",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.circle({40.3f, 50.7f}, 31.4f, s);
+         },
+         [](glm::vec2 p) { return glm::length(p - glm::vec2(40.3f, 50.7f)) - 31.4f; }},
+        {"axis_rect",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.rect({40, 50}, {25.5f, 14.25f}, 0, s);
+         },
+         [](glm::vec2 p) {
+             return boxDistance(p, {40, 50}, {25.5f, 14.25f}, 0);
+         }},
+        {"rotated_rect",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.rect({48, 48}, {38, 15}, 0.6f, s);
+         },
+         [](glm::vec2 p) {
+             return boxDistance(p, {48, 48}, {38, 15}, 0.6f);
+         }},
+        {"rounded_rect",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.roundedRect({48, 48}, {40, 24}, 12, -0.3f, s);
+         },
+         [](glm::vec2 p) {
+             return boxDistance(p, {48, 48}, {40, 24}, -0.3f, 12);
+         }},
+        {"rounded_rect_on_grid",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.roundedRect({48, 48}, {30, 20}, 8, 0, s);
+         },
+         [](glm::vec2 p) {
+             return boxDistance(p, {48, 48}, {30, 20}, 0, 8);
+         }},
+        {"rect_quarter_turn",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.rect({48, 48}, {30, 10}, 0.5f * kPi, s);
+         },
+         [](glm::vec2 p) {
+             return boxDistance(p, {48, 48}, {10, 30}, 0);
+         }},
+        {"circles_small_to_large",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.circle({12, 12}, 6.3f, s);
+             c.circle({70, 20}, 9.5f, s);
+             c.circle({50, 64}, 28, s);
+         },
+         [](glm::vec2 p) {
+             return std::min({glm::length(p - glm::vec2(12, 12)) - 6.3f,
+                              glm::length(p - glm::vec2(70, 20)) - 9.5f,
+                              glm::length(p - glm::vec2(50, 64)) - 28.0f});
+         }},
+        {"capsule_level",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.capsule({20, 48}, {76, 48}, 12, s);
+         },
+         [](glm::vec2 p) {
+             return segmentDistance(p, {20, 48}, {76, 48}) - 12;
+         }},
+        {"capsule",
+         [](Canvas& c, const ShapeStyle& s) {
+             c.capsule({20, 24}, {72, 70}, 14, s);
+         },
+         [](glm::vec2 p) {
+             return segmentDistance(p, {20, 24}, {72, 70}) - 14;
+         }},
+        {"convex_polygon", [](Canvas& c, const ShapeStyle& s) { c.polygon(kPentagon, s); },
+         [](glm::vec2 p) { return polygonDistance(p, kPentagon); }},
+        {"concave_arrow",
+         [](Canvas& c, const ShapeStyle& s) { c.polygon(kArrow, s); },
+         [](glm::vec2 p) { return polygonDistance(p, kArrow); },
+         {{50, 40}, {50, 56}}},
+        {"concave_comb_reversed",
+         [](Canvas& c, const ShapeStyle& s) { c.polygon(reversed(kComb), s); },
+         [](glm::vec2 p) { return polygonDistance(p, kComb); },
+         {{30, 60}, {45, 60}, {67, 60}, {75, 60}}},
+    };
 }
 
 struct Mismatch {
-  int count = 0;
-  std::string first;
+    int count = 0;
+    std::string first;
 };
 
 // Compares every pixel whose centre is clearly classified by `expect` (nullopt = don't judge).
 template <typename Expect>
 Mismatch compare(Canvas& canvas, Expect expect) {
-  const auto rgba = canvas.readRgba();
-  Mismatch m;
-  for (int y = 0; y < canvas.height(); ++y) {
-    for (int x = 0; x < canvas.width(); ++x) {
-      const std::optional<Rgba> want = expect(glm::vec2(x + 0.5f, y + 0.5f));
-      if (!want) continue;
-      const Rgba got = at(rgba, canvas.width(), x, y);
-      if (near(got, *want)) continue;
-      if (m.count++ == 0) {
-        std::ostringstream os;
-        os << "pixel (" << x << ',' << y << ") is " << got << ", wanted " << *want;
-        m.first = os.str();
-      }
+    const auto rgba = canvas.readRgba();
+    Mismatch m;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const std::optional<Rgba> want = expect(glm::vec2(x + 0.5f, y + 0.5f));
+            if (!want) continue;
+            const Rgba got = at(rgba, canvas.width(), x, y);
+            if (near(got, *want)) continue;
+            if (m.count++ == 0) {
+                std::ostringstream os;
+                os << "pixel (" << x << ',' << y << ") is " << got << ", wanted " << *want;
+                m.first = os.str();
+            }
+        }
     }
-  }
-  return m;
+    return m;
 }
 
 TEST(Canvas, OffscreenWorksWithoutVideoSubsystem) {
-  auto canvas = makeCanvas(40, 30);
-  ASSERT_TRUE(canvas);
-  EXPECT_FALSE(canvas->isWindowed());
-  EXPECT_EQ(canvas->width(), 40);
-  EXPECT_EQ(canvas->height(), 30);
-  canvas->circle({20, 15}, 8, {kRedC});
-  EXPECT_EQ(canvas->pixel(20, 15), kRed);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-  EXPECT_FALSE(canvas->setFullscreen(true));
-  EXPECT_EQ(Canvas::createOffscreen(0, 10), nullptr);
+    auto canvas = makeCanvas(40, 30);
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(canvas->isWindowed());
+    EXPECT_EQ(canvas->width(), 40);
+    EXPECT_EQ(canvas->height(), 30);
+    canvas->circle({20, 15}, 8, {kRedC});
+    EXPECT_EQ(canvas->pixel(20, 15), kRed);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_FALSE(canvas->setFullscreen(true));
+    EXPECT_EQ(Canvas::createOffscreen(0, 10), nullptr);
 }
 
 TEST(Canvas, FilledShapesCoverExactlyTheirArea) {
-  for (const ShapeCase& shape : shapeCases()) {
-    SCOPED_TRACE(shape.name);
-    auto canvas = makeCanvas();
-    ASSERT_TRUE(canvas);
-    shape.draw(*canvas, {kRedC});
-    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-      const float d = shape.distance(p);
-      if (d < -kEdgeSlack) return kRed;
-      if (d > kEdgeSlack) return kWhite;
-      return std::nullopt;
-    });
-    EXPECT_EQ(m.count, 0) << m.first;
-  }
+    for (const ShapeCase& shape : shapeCases()) {
+        SCOPED_TRACE(shape.name);
+        auto canvas = makeCanvas();
+        ASSERT_TRUE(canvas);
+        shape.draw(*canvas, {kRedC});
+        const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+            const float d = shape.distance(p);
+            if (d < -kEdgeSlack) return kRed;
+            if (d > kEdgeSlack) return kWhite;
+            return std::nullopt;
+        });
+        EXPECT_EQ(m.count, 0) << m.first;
+    }
 }
 
 TEST(Canvas, OutlineIsABandInsideTheEdge) {
-  constexpr float kWidth = 5.0f;
-  for (const ShapeCase& shape : shapeCases()) {
-    SCOPED_TRACE(shape.name);
-    auto canvas = makeCanvas();
-    ASSERT_TRUE(canvas);
-    shape.draw(*canvas, {kRedC, kBlueC, kWidth});
-    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-      const float d = shape.distance(p);
-      if (d > kEdgeSlack) return kWhite;
-      for (const glm::vec2 c : shape.reflexCorners) {
-        if (glm::length(p - c) < 2.0f * kWidth) return std::nullopt;
-      }
-      if (d < -kWidth - kEdgeSlack) return kRed;
-      if (d < -kEdgeSlack && d > -kWidth + kEdgeSlack) return kBlue;
-      return std::nullopt;
-    });
-    EXPECT_EQ(m.count, 0) << m.first;
-  }
+    constexpr float kWidth = 5.0f;
+    for (const ShapeCase& shape : shapeCases()) {
+        SCOPED_TRACE(shape.name);
+        auto canvas = makeCanvas();
+        ASSERT_TRUE(canvas);
+        shape.draw(*canvas, {kRedC, kBlueC, kWidth});
+        const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+            const float d = shape.distance(p);
+            if (d > kEdgeSlack) return kWhite;
+            for (const glm::vec2 c : shape.reflexCorners) {
+                if (glm::length(p - c) < 2.0f * kWidth) return std::nullopt;
+            }
+            if (d < -kWidth - kEdgeSlack) return kRed;
+            if (d < -kEdgeSlack && d > -kWidth + kEdgeSlack) return kBlue;
+            return std::nullopt;
+        });
+        EXPECT_EQ(m.count, 0) << m.first;
+    }
 }
 
 TEST(Canvas, RandomShapesMatchTheirGeometry) {
-  // Positions on whole and half pixels are where SDL's software fast paths and our rounding
-  // interact, so two thirds of the shapes sit exactly on the grid. Translucent paint shows any
-  // pixel that two triangles both claim.
-  std::mt19937 rng(1234);
-  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-  auto coord = [&](float lo, float hi) {
-    const float v = uniform(lo, hi);
-    switch (rng() % 3) {
-      case 0: return std::round(v);
-      case 1: return std::round(v) + 0.5f;
-      default: return v;
+    // Positions on whole and half pixels are where SDL's software fast paths and our rounding
+    // interact, so two thirds of the shapes sit exactly on the grid. Translucent paint shows any
+    // pixel that two triangles both claim.
+    std::mt19937 rng(1234);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto coord = [&](float lo, float hi) {
+        const float v = uniform(lo, hi);
+        switch (rng() % 3) {
+        case 0:
+            return std::round(v);
+        case 1:
+            return std::round(v) + 0.5f;
+        default:
+            return v;
+        }
+    };
+    constexpr float kSlack = 1.0f; // half a pixel of vertex rounding plus curve sag
+    auto canvas = makeCanvas(64, 64);
+    ASSERT_TRUE(canvas);
+    int failures = 0;
+    for (int i = 0; i < 600 && failures < 5; ++i) {
+        const glm::vec2 c{coord(20, 44), coord(20, 44)};
+        const glm::vec2 half{coord(3, 18), coord(3, 18)};
+        const float angle = (rng() % 2) ? 0.0f : uniform(-3.2f, 3.2f);
+        const float radius = coord(1, 16);
+        const glm::vec2 b{coord(16, 48), coord(16, 48)};
+        const bool outlined = rng() % 2;
+        const float width = outlined ? coord(1, 4) : 0.0f;
+        const Color fill = (rng() % 3) ? kRedC : Color{1, 0, 0, 0.5f};
+        const Rgba fillPixel = fill.isOpaque() ? kRed : Rgba{255, 128, 128, 255};
+        const Color band = (rng() % 2) ? kBlueC : Color{0, 0, 1, 0.5f};
+        const Rgba bandPixel = band.isOpaque() ? kBlue : Rgba{128, 128, 255, 255};
+        std::function<float(glm::vec2)> distance;
+        const int kind = static_cast<int>(rng() % 4);
+        canvas->clear(colors::white);
+        const ShapeStyle style{fill, band, width};
+        switch (kind) {
+        case 0:
+            canvas->circle(c, radius + 2, style);
+            distance = [=](glm::vec2 p) { return glm::length(p - c) - (radius + 2); };
+            break;
+        case 1:
+            canvas->rect(c, half, angle, style);
+            distance = [=](glm::vec2 p) { return boxDistance(p, c, half, angle); };
+            break;
+        case 2: {
+            const float r = std::min({radius, half.x, half.y});
+            canvas->roundedRect(c, half, r, angle, style);
+            distance = [=](glm::vec2 p) { return boxDistance(p, c, half, angle, r); };
+            break;
+        }
+        default:
+            canvas->capsule(c, b, radius, style);
+            distance = [=](glm::vec2 p) { return segmentDistance(p, c, b) - radius; };
+            break;
+        }
+        const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+            const float d = distance(p);
+            if (d > kSlack) return kWhite;
+            if (!outlined) return d < -kSlack ? std::optional(fillPixel) : std::nullopt;
+            if (d < -width - kSlack) return fillPixel;
+            if (d < -kSlack && d > -width + kSlack) return bandPixel;
+            return std::nullopt;
+        });
+        if (m.count != 0) {
+            ++failures;
+            ADD_FAILURE() << "shape " << i << " kind " << kind << " at " << c.x << "," << c.y << " half "
+                          << half.x << "," << half.y << " r " << radius << " angle " << angle << " w "
+                          << width << ": " << m.count << " wrong, first " << m.first;
+        }
     }
-  };
-  constexpr float kSlack = 1.0f;  // half a pixel of vertex rounding plus curve sag
-  auto canvas = makeCanvas(64, 64);
-  ASSERT_TRUE(canvas);
-  int failures = 0;
-  for (int i = 0; i < 600 && failures < 5; ++i) {
-    const glm::vec2 c{coord(20, 44), coord(20, 44)};
-    const glm::vec2 half{coord(3, 18), coord(3, 18)};
-    const float angle = (rng() % 2) ? 0.0f : uniform(-3.2f, 3.2f);
-    const float radius = coord(1, 16);
-    const glm::vec2 b{coord(16, 48), coord(16, 48)};
-    const bool outlined = rng() % 2;
-    const float width = outlined ? coord(1, 4) : 0.0f;
-    const Color fill = (rng() % 3) ? kRedC : Color{1, 0, 0, 0.5f};
-    const Rgba fillPixel = fill.isOpaque() ? kRed : Rgba{255, 128, 128, 255};
-    const Color band = (rng() % 2) ? kBlueC : Color{0, 0, 1, 0.5f};
-    const Rgba bandPixel = band.isOpaque() ? kBlue : Rgba{128, 128, 255, 255};
-    std::function<float(glm::vec2)> distance;
-    const int kind = static_cast<int>(rng() % 4);
-    canvas->clear(colors::white);
-    const ShapeStyle style{fill, band, width};
-    switch (kind) {
-      case 0:
-        canvas->circle(c, radius + 2, style);
-        distance = [=](glm::vec2 p) { return glm::length(p - c) - (radius + 2); };
-        break;
-      case 1:
-        canvas->rect(c, half, angle, style);
-        distance = [=](glm::vec2 p) { return boxDistance(p, c, half, angle); };
-        break;
-      case 2: {
-        const float r = std::min({radius, half.x, half.y});
-        canvas->roundedRect(c, half, r, angle, style);
-        distance = [=](glm::vec2 p) { return boxDistance(p, c, half, angle, r); };
-        break;
-      }
-      default:
-        canvas->capsule(c, b, radius, style);
-        distance = [=](glm::vec2 p) { return segmentDistance(p, c, b) - radius; };
-        break;
-    }
-    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-      const float d = distance(p);
-      if (d > kSlack) return kWhite;
-      if (!outlined) return d < -kSlack ? std::optional(fillPixel) : std::nullopt;
-      if (d < -width - kSlack) return fillPixel;
-      if (d < -kSlack && d > -width + kSlack) return bandPixel;
-      return std::nullopt;
-    });
-    if (m.count != 0) {
-      ++failures;
-      ADD_FAILURE() << "shape " << i << " kind " << kind << " at " << c.x << "," << c.y << " half " << half.x << "," << half.y << " r " << radius << " angle " << angle << " w " << width << ": "
-                    << m.count << " wrong, first " << m.first;
-    }
-  }
 }
 
 TEST(Canvas, OutlineWithoutFillAndOutlineWiderThanShape) {
-  auto canvas = makeCanvas();
-  ASSERT_TRUE(canvas);
-  canvas->circle({24, 24}, 20, {colors::transparent, kBlueC, 3});
-  canvas->circle({70, 70}, 6, {kRedC, kBlueC, 10});
-  EXPECT_EQ(canvas->pixel(24, 24), kWhite);  // hollow
-  EXPECT_EQ(canvas->pixel(24, 5), kBlue);    // band at the top edge
-  EXPECT_EQ(canvas->pixel(70, 70), kBlue);   // all band, no inverted fill
-  EXPECT_EQ(canvas->pixel(70, 78), kWhite);  // and nothing outside
+    auto canvas = makeCanvas();
+    ASSERT_TRUE(canvas);
+    canvas->circle({24, 24}, 20, {colors::transparent, kBlueC, 3});
+    canvas->circle({70, 70}, 6, {kRedC, kBlueC, 10});
+    EXPECT_EQ(canvas->pixel(24, 24), kWhite); // hollow
+    EXPECT_EQ(canvas->pixel(24, 5), kBlue);   // band at the top edge
+    EXPECT_EQ(canvas->pixel(70, 70), kBlue);  // all band, no inverted fill
+    EXPECT_EQ(canvas->pixel(70, 78), kWhite); // and nothing outside
 }
 
 TEST(Canvas, LaterShapesCoverEarlierOnesAcrossBlendModes) {
-  auto canvas = makeCanvas();
-  ASSERT_TRUE(canvas);
-  // Opaque, translucent, opaque: the software path submits these as separate runs, which must
-  // keep drawing order.
-  canvas->rect({48, 48}, {40, 40}, 0, {kRedC});
-  canvas->circle({48, 48}, 30, {Color{0, 1, 0, 0.5f}});
-  canvas->rect({48, 48}, {8, 8}, 0, {kBlueC});
-  EXPECT_EQ(canvas->pixel(48, 48), kBlue);
-  EXPECT_TRUE(near(canvas->pixel(48, 25), {128, 128, 0, 255})) << canvas->pixel(48, 25);
-  EXPECT_EQ(canvas->pixel(12, 12), kRed);
-  EXPECT_EQ(canvas->pixel(2, 2), kWhite);
+    auto canvas = makeCanvas();
+    ASSERT_TRUE(canvas);
+    // Opaque, translucent, opaque: the software path submits these as separate runs, which must
+    // keep drawing order.
+    canvas->rect({48, 48}, {40, 40}, 0, {kRedC});
+    canvas->circle({48, 48}, 30, {Color{0, 1, 0, 0.5f}});
+    canvas->rect({48, 48}, {8, 8}, 0, {kBlueC});
+    EXPECT_EQ(canvas->pixel(48, 48), kBlue);
+    EXPECT_TRUE(near(canvas->pixel(48, 25), {128, 128, 0, 255})) << canvas->pixel(48, 25);
+    EXPECT_EQ(canvas->pixel(12, 12), kRed);
+    EXPECT_EQ(canvas->pixel(2, 2), kWhite);
 }
 
 TEST(Canvas, TranslucentShapesBlendOnceAcrossTriangleSeams) {
-  const Color halfRed{1, 0, 0, 0.5f};
-  for (const ShapeCase& shape : shapeCases()) {
-    SCOPED_TRACE(shape.name);
-    auto canvas = makeCanvas();
-    ASSERT_TRUE(canvas);
-    shape.draw(*canvas, {halfRed});
-    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-      if (shape.distance(p) < -kEdgeSlack) return Rgba{255, 128, 128, 255};
-      return std::nullopt;
-    });
-    EXPECT_EQ(m.count, 0) << m.first;
-  }
+    const Color halfRed{1, 0, 0, 0.5f};
+    for (const ShapeCase& shape : shapeCases()) {
+        SCOPED_TRACE(shape.name);
+        auto canvas = makeCanvas();
+        ASSERT_TRUE(canvas);
+        shape.draw(*canvas, {halfRed});
+        const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+            if (shape.distance(p) < -kEdgeSlack) return Rgba{255, 128, 128, 255};
+            return std::nullopt;
+        });
+        EXPECT_EQ(m.count, 0) << m.first;
+    }
 }
 
 TEST(Canvas, ThickLinesAndPolylines) {
-  auto canvas = makeCanvas();
-  ASSERT_TRUE(canvas);
-  canvas->line({10, 80}, {85, 15}, 8, kRedC);
-  const glm::vec2 zigzag[] = {{10, 10}, {40, 30}, {70, 10}};
-  canvas->polyline(zigzag, 4, kBlueC);
-  const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-    const float dLine = boxDistance(p, {47.5f, 47.5f}, {glm::length(glm::vec2(75, 65)) / 2, 4},
-                                    std::atan2(-65.0f, 75.0f));
-    const float dZig = std::min(segmentDistance(p, zigzag[0], zigzag[1]),
-                                segmentDistance(p, zigzag[1], zigzag[2])) - 2.0f;
-    if (p.x > 12 && p.x < 68 && dZig < -kEdgeSlack) return kBlue;
-    if (dZig < 4.0f) return std::nullopt;  // mitre tip and square ends
-    if (dLine < -kEdgeSlack) return kRed;
-    if (dLine > kEdgeSlack) return kWhite;
-    return std::nullopt;
-  });
-  EXPECT_EQ(m.count, 0) << m.first;
+    auto canvas = makeCanvas();
+    ASSERT_TRUE(canvas);
+    canvas->line({10, 80}, {85, 15}, 8, kRedC);
+    const glm::vec2 zigzag[] = {{10, 10}, {40, 30}, {70, 10}};
+    canvas->polyline(zigzag, 4, kBlueC);
+    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+        const float dLine = boxDistance(p, {47.5f, 47.5f}, {glm::length(glm::vec2(75, 65)) / 2, 4},
+                                        std::atan2(-65.0f, 75.0f));
+        const float dZig =
+            std::min(segmentDistance(p, zigzag[0], zigzag[1]), segmentDistance(p, zigzag[1], zigzag[2])) -
+            2.0f;
+        if (p.x > 12 && p.x < 68 && dZig < -kEdgeSlack) return kBlue;
+        if (dZig < 4.0f) return std::nullopt; // mitre tip and square ends
+        if (dLine < -kEdgeSlack) return kRed;
+        if (dLine > kEdgeSlack) return kWhite;
+        return std::nullopt;
+    });
+    EXPECT_EQ(m.count, 0) << m.first;
 }
 
 TEST(Canvas, TriangleListsKeepEveryTriangle) {
-  // Right-angled triangles sharing a leg, in the vertex order that SDL's software renderer takes
-  // for a rectangle split along its diagonal when the two share vertices: it would fill one box
-  // and lose the other triangle.
-  const std::vector<glm::vec2> plank = {{90, 48}, {6, 48}, {6, 44}, {90, 48}, {90, 52}, {6, 48}};
-  const std::vector<glm::vec2> outline = {{6, 44}, {90, 48}, {90, 52}, {6, 48}};
-  for (const Color color : {kRedC, Color{1, 0, 0, 0.5f}}) {
-    auto canvas = makeCanvas();
-    ASSERT_TRUE(canvas);
-    canvas->triangles(plank, color);
-    const Rgba inside = color.isOpaque() ? kRed : Rgba{255, 128, 128, 255};
-    const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
-      const float d = polygonDistance(p, outline);
-      if (d < -kEdgeSlack) return inside;
-      if (d > kEdgeSlack) return kWhite;
-      return std::nullopt;
-    });
-    EXPECT_EQ(m.count, 0) << m.first;
-  }
+    // Right-angled triangles sharing a leg, in the vertex order that SDL's software renderer takes
+    // for a rectangle split along its diagonal when the two share vertices: it would fill one box
+    // and lose the other triangle.
+    const std::vector<glm::vec2> plank = {{90, 48}, {6, 48}, {6, 44}, {90, 48}, {90, 52}, {6, 48}};
+    const std::vector<glm::vec2> outline = {{6, 44}, {90, 48}, {90, 52}, {6, 48}};
+    for (const Color color : {kRedC, Color{1, 0, 0, 0.5f}}) {
+        auto canvas = makeCanvas();
+        ASSERT_TRUE(canvas);
+        canvas->triangles(plank, color);
+        const Rgba inside = color.isOpaque() ? kRed : Rgba{255, 128, 128, 255};
+        const Mismatch m = compare(*canvas, [&](glm::vec2 p) -> std::optional<Rgba> {
+            const float d = polygonDistance(p, outline);
+            if (d < -kEdgeSlack) return inside;
+            if (d > kEdgeSlack) return kWhite;
+            return std::nullopt;
+        });
+        EXPECT_EQ(m.count, 0) << m.first;
+    }
 }
 
 TEST(Canvas, DegenerateShapesDrawNothing) {
-  auto canvas = makeCanvas(32, 32);
-  ASSERT_TRUE(canvas);
-  const glm::vec2 two[] = {{1, 1}, {30, 30}};
-  const glm::vec2 straight[] = {{1, 1}, {15, 15}, {30, 30}};
-  const glm::vec2 repeated[] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
-  const ShapeStyle style{kRedC, kBlueC, 2};
-  canvas->polygon(two, style);
-  canvas->polygon(straight, style);
-  canvas->polygon(repeated, style);
-  canvas->circle({16, 16}, 0, style);
-  canvas->circle({16, 16}, std::nanf(""), style);
-  canvas->rect({16, 16}, {0, 10}, 0, style);
-  canvas->capsule({16, 16}, {16, 16}, -1, style);
-  canvas->line({3, 3}, {3, 3}, 4, kRedC);
-  const auto rgba = canvas->readRgba();
-  EXPECT_EQ(test::marked(rgba, 32, 32, kWhite).count, 0);
+    auto canvas = makeCanvas(32, 32);
+    ASSERT_TRUE(canvas);
+    const glm::vec2 two[] = {{1, 1}, {30, 30}};
+    const glm::vec2 straight[] = {{1, 1}, {15, 15}, {30, 30}};
+    const glm::vec2 repeated[] = {{5, 5}, {5, 5}, {5, 5}, {5, 5}};
+    const ShapeStyle style{kRedC, kBlueC, 2};
+    canvas->polygon(two, style);
+    canvas->polygon(straight, style);
+    canvas->polygon(repeated, style);
+    canvas->circle({16, 16}, 0, style);
+    canvas->circle({16, 16}, std::nanf(""), style);
+    canvas->rect({16, 16}, {0, 10}, 0, style);
+    canvas->capsule({16, 16}, {16, 16}, -1, style);
+    canvas->line({3, 3}, {3, 3}, 4, kRedC);
+    const auto rgba = canvas->readRgba();
+    EXPECT_EQ(test::marked(rgba, 32, 32, kWhite).count, 0);
 }
 
 TEST(Canvas, ResizeKeepsDrawingInTheNewBounds) {
-  auto canvas = makeCanvas(16, 16);
-  ASSERT_TRUE(canvas);
-  ASSERT_TRUE(canvas->resize(64, 24));
-  EXPECT_EQ(canvas->width(), 64);
-  EXPECT_EQ(canvas->height(), 24);
-  canvas->clear(colors::white);
-  canvas->rect({58, 20}, {4, 2}, 0, {kRedC});
-  const auto rgba = canvas->readRgba();
-  ASSERT_EQ(rgba.size(), 64u * 24u * 4u);
-  EXPECT_EQ(at(rgba, 64, 60, 21), kRed);
-  EXPECT_EQ(canvas->pixel(60, 21), kRed);
-  EXPECT_EQ(canvas->pixel(64, 0), Rgba{});
-  EXPECT_EQ(canvas->pixel(-1, 0), Rgba{});
-  EXPECT_FALSE(canvas->resize(0, 5));
-  EXPECT_EQ(canvas->width(), 64);
+    auto canvas = makeCanvas(16, 16);
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(canvas->resize(64, 24));
+    EXPECT_EQ(canvas->width(), 64);
+    EXPECT_EQ(canvas->height(), 24);
+    canvas->clear(colors::white);
+    canvas->rect({58, 20}, {4, 2}, 0, {kRedC});
+    const auto rgba = canvas->readRgba();
+    ASSERT_EQ(rgba.size(), 64u * 24u * 4u);
+    EXPECT_EQ(at(rgba, 64, 60, 21), kRed);
+    EXPECT_EQ(canvas->pixel(60, 21), kRed);
+    EXPECT_EQ(canvas->pixel(64, 0), Rgba{});
+    EXPECT_EQ(canvas->pixel(-1, 0), Rgba{});
+    EXPECT_FALSE(canvas->resize(0, 5));
+    EXPECT_EQ(canvas->width(), 64);
 }
 
 TEST(Canvas, SavePngWritesADecodableImage) {
-  auto canvas = makeCanvas(50, 30);
-  ASSERT_TRUE(canvas);
-  canvas->clear(Color::fromBytes(10, 20, 30));
-  canvas->rect({40, 5}, {10, 5}, 0, {kRedC});
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("canvas_png_" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
+    auto canvas = makeCanvas(50, 30);
+    ASSERT_TRUE(canvas);
+    canvas->clear(Color::fromBytes(10, 20, 30));
+    canvas->rect({40, 5}, {10, 5}, 0, {kRedC});
+    const auto path =
+        std::filesystem::temp_directory_path() / ("canvas_png_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
 
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-  const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  ASSERT_GE(bytes.size(), sizeof signature);
-  EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), bytes.begin()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GE(bytes.size(), sizeof signature);
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), bytes.begin()));
 
-  int w = 0, h = 0, channels = 0;
-  unsigned char* image = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                               &channels, 4);
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(w, 50);
-  EXPECT_EQ(h, 30);
-  const std::vector<std::uint8_t> decoded(image, image + w * h * 4);
-  stbi_image_free(image);
-  EXPECT_EQ(decoded, canvas->readRgba());
-  EXPECT_EQ(at(decoded, 50, 45, 2), kRed);
-  EXPECT_EQ(at(decoded, 0, 0, 29), (Rgba{10, 20, 30, 255}));
-  std::filesystem::remove(path);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* image =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(h, 30);
+    const std::vector<std::uint8_t> decoded(image, image + w * h * 4);
+    stbi_image_free(image);
+    EXPECT_EQ(decoded, canvas->readRgba());
+    EXPECT_EQ(at(decoded, 50, 45, 2), kRed);
+    EXPECT_EQ(at(decoded, 0, 0, 29), (Rgba{10, 20, 30, 255}));
+    std::filesystem::remove(path);
 
-  EXPECT_FALSE(canvas->savePng((path.parent_path() / "no_such_dir" / "x.png").string()));
+    EXPECT_FALSE(canvas->savePng((path.parent_path() / "no_such_dir" / "x.png").string()));
 }
 
 TEST(Canvas, WindowModeOnHeadlessVideoDriver) {
-  // The dummy driver gives a real SDL window with no display, so this runs anywhere.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  std::string error;
-  auto canvas = Canvas::createWindow({"test", 80, 60, false, false, false}, &error);
-  ASSERT_NE(canvas, nullptr) << error;
-  EXPECT_TRUE(canvas->isWindowed());
-  EXPECT_EQ(canvas->width(), 80);
-  EXPECT_EQ(canvas->height(), 60);
-  canvas->clear(colors::white);
-  canvas->circle({40, 30}, 10, {kRedC});
-  EXPECT_EQ(canvas->pixel(40, 30), kRed);
-  EXPECT_EQ(canvas->pixel(5, 5), kWhite);
-  canvas->present();
+    // The dummy driver gives a real SDL window with no display, so this runs anywhere.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::string error;
+    auto canvas = Canvas::createWindow({"test", 80, 60, false, false, false}, &error);
+    ASSERT_NE(canvas, nullptr) << error;
+    EXPECT_TRUE(canvas->isWindowed());
+    EXPECT_EQ(canvas->width(), 80);
+    EXPECT_EQ(canvas->height(), 60);
+    canvas->clear(colors::white);
+    canvas->circle({40, 30}, 10, {kRedC});
+    EXPECT_EQ(canvas->pixel(40, 30), kRed);
+    EXPECT_EQ(canvas->pixel(5, 5), kWhite);
+    canvas->present();
 
-  EXPECT_FALSE(canvas->isFullscreen());
-  EXPECT_TRUE(canvas->toggleFullscreen()) << canvas->lastError();
-  EXPECT_TRUE(canvas->isFullscreen());
-  EXPECT_TRUE(canvas->toggleFullscreen()) << canvas->lastError();
-  EXPECT_FALSE(canvas->isFullscreen());
-  canvas.reset();
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    EXPECT_FALSE(canvas->isFullscreen());
+    EXPECT_TRUE(canvas->toggleFullscreen()) << canvas->lastError();
+    EXPECT_TRUE(canvas->isFullscreen());
+    EXPECT_TRUE(canvas->toggleFullscreen()) << canvas->lastError();
+    EXPECT_FALSE(canvas->isFullscreen());
+    canvas.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
 }
 
-}  // namespace
-}  // namespace tr
+} // namespace
+} // namespace tr

@@ -15,9 +15,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/PixelProbe.h"
-#include "platform/ui/PointerRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiPainter.h"
 #include "support/TempAssets.h"
 

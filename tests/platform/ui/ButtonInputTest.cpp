@@ -2,8 +2,8 @@
 // button's place on screen, held controls, locked buttons, and handler bindings checked at load.
 #include "platform/core/Behaviour.h"
 #include "platform/data/Registry.h"
-#include "platform/ui/Button.h"
 #include "platform/render/SceneRender.h"
+#include "platform/ui/Button.h"
 #include "support/TestTypes.h"
 
 namespace tr::test {

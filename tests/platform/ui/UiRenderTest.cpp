@@ -1,7 +1,7 @@
 // Interface panels as the player sees them: anchored where they belong at any window size, drawn
 // over the world in canvas order, text inside its box, locked buttons dimmed.
-#include "platform/ui/Button.h"
 #include "platform/render/SceneRender.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiText.h"
 

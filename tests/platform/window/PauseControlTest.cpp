@@ -1,8 +1,8 @@
 // The pause the engine asks the game's menu for: Escape toggles it, losing the window's focus only
 // ever pauses, and a scene without a menu manager is left alone.
 #include "platform/window/PauseControl.h"
-#include "platform/window/HotKeys.h"
 #include "platform/render/SceneRender.h"
+#include "platform/window/HotKeys.h"
 #include "support/TestTypes.h"
 
 namespace tr::test {

@@ -8,7 +8,6 @@ using namespace tr::test;
 
 namespace {
 
-
 struct AloneRig : SegwayRig {
     /// Throws the man off his scooter (both hands let go) and lets him land.
     void throwOff() {

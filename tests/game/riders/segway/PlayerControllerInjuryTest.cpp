@@ -13,7 +13,6 @@ using namespace tr::test;
 
 namespace {
 
-
 struct GateCase {
     int first;
     bool movesTheGate;
