@@ -45,8 +45,8 @@ struct Color {
 
     static constexpr std::uint8_t toByte(float v) {
         // Clamped to 0..1 first, so adding a half and truncating rounds correctly (and stays constexpr).
-        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f +
-                                         0.5f); // NOLINT(bugprone-incorrect-roundings)
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
 };
 
