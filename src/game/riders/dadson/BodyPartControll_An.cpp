@@ -1,5 +1,6 @@
 #include "game/riders/dadson/BodyPartControll_An.h"
 
+#include "game/riders/common/BodyPartHits.h"
 #include <glm/geometric.hpp>
 
 #include "game/level/GameManager.h"
@@ -36,18 +37,6 @@ namespace {
 constexpr int kHead = 1;
 constexpr int kGroundLayer = 9;
 
-bool isHitTag(const std::string& tag) {
-    return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
-}
-
-// A hazard may carry its tag on the collider's own entity or on the entity of its body.
-Entity* hitter(Collider& other) {
-    Entity* e = other.entity();
-    if (e && isHitTag(e->tag())) return e;
-    if (Body* b = other.attachedBody(); b && b->entity() && isHitTag(b->entity()->tag())) return b->entity();
-    return e;
-}
-
 bool touchesTire(const Collision& c) {
     if (c.other && c.other->tag() == "tire") return true;
     return c.otherCollider && c.otherCollider->alive() && c.otherCollider->entity() &&
@@ -67,17 +56,6 @@ PlayerControll_An* father(const char* why) {
     return pc;
 }
 
-void moveUnder(Entity* e, Entity* container) {
-    if (!e) return;
-    if (!container) {
-        Log::get().warn("BodyPartControll_An: no container for severed parts; " + e->name() + " stays");
-        return;
-    }
-    if (e->parent() == container) return;
-    e->setParent(container);
-    Log::get().info(e->name() + " moved to " + container->name());
-}
-
 Entity* container() {
     PlayerControll_An* pc = PlayerControll_An::instance.get();
     return pc ? pc->Body_out.get() : nullptr;
@@ -86,7 +64,7 @@ Entity* container() {
 } // namespace
 
 void BodyPartControll_An::onTriggerEnter(Collider& other) {
-    Entity* hit = hitter(other);
+    Entity* hit = hazardThatHit(other);
     if (!hit) return;
     const std::string tag = hit->tag();
     if (!isHitTag(tag)) return;
@@ -146,7 +124,7 @@ void BodyPartControll_An::Cut_Out() {
     for (auto& e : objShows_out) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), container());
+        moveToContainer(e.get(), container(), "BodyPartControll_An");
     }
     startRoutine(Get_Out());
     if (PlayerControll_An* pc = PlayerControll_An::instance.get(); pc && !pc->gameOver())
@@ -155,7 +133,7 @@ void BodyPartControll_An::Cut_Out() {
 
 Routine BodyPartControll_An::Get_Out() {
     co_await wait(2.f);
-    moveUnder(entity(), container());
+    moveToContainer(entity(), container(), "BodyPartControll_An");
     // Off the rider layer: a severed piece no longer wins, dies or triggers traps.
     entity()->setLayer(0);
 }
@@ -174,7 +152,7 @@ void BodyPartControll_An::Part_Explore() {
     for (auto& e : Gameobject_Show) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), container());
+        moveToContainer(e.get(), container(), "BodyPartControll_An");
     }
     for (auto& e : Gameobject_Hide)
         if (e) e->setActive(false);

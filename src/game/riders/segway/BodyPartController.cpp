@@ -1,5 +1,6 @@
 #include "game/riders/segway/BodyPartController.h"
 
+#include "game/riders/common/BodyPartHits.h"
 #include <glm/geometric.hpp>
 
 #include "game/audio/SoundManager.h"
@@ -36,19 +37,6 @@ namespace {
 
 constexpr std::size_t kCutCry = 5;
 
-bool isHitTag(const std::string& tag) {
-    return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
-}
-
-// A hazard may carry its tag on the collider's own entity or on the entity of the body the
-// collider belongs to; the first that bears one of the hit tags is the one that hit.
-Entity* hitter(Collider& other) {
-    Entity* e = other.entity();
-    if (e && isHitTag(e->tag())) return e;
-    if (Body* b = other.attachedBody(); b && b->entity() && isHitTag(b->entity()->tag())) return b->entity();
-    return e;
-}
-
 PlayerController* rider(const char* why) {
     PlayerController* pc = PlayerController::instance.get();
     if (!pc) Log::get().warn(std::string("BodyPartController: no Segway rider to ") + why);
@@ -57,23 +45,11 @@ PlayerController* rider(const char* why) {
 
 GameManager* manager() { return GameManager::instance.get(); }
 
-void moveUnder(Entity* e, const Ref<Entity>& container) {
-    if (!e) return;
-    Entity* c = container.get();
-    if (!c) {
-        Log::get().warn("BodyPartController: no container for severed parts; " + e->name() + " stays");
-        return;
-    }
-    if (e->parent() == c) return;
-    e->setParent(c);
-    Log::get().info(e->name() + " moved to " + c->name());
-}
-
 } // namespace
 
 void BodyPartController::onTriggerEnter(Collider& other) {
     if (isCutted) return;
-    Entity* hit = hitter(other);
+    Entity* hit = hazardThatHit(other);
     if (!hit) return;
     const std::string& tag = hit->tag();
     if (!isHitTag(tag)) return;
@@ -143,7 +119,7 @@ void BodyPartController::Cut_Out() {
     for (auto& e : objShows_out) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), out);
+        moveToContainer(e.get(), out.get(), "BodyPartController");
     }
     startRoutine(Get_Out());
 }
@@ -151,7 +127,7 @@ void BodyPartController::Cut_Out() {
 Routine BodyPartController::Get_Out() {
     co_await wait(2.f);
     PlayerController* pc = PlayerController::instance.get();
-    moveUnder(entity(), pc ? pc->Body_out : Ref<Entity>());
+    moveToContainer(entity(), pc ? pc->Body_out.get() : nullptr, "BodyPartController");
 }
 
 void BodyPartController::Part_Explore() {
@@ -169,7 +145,7 @@ void BodyPartController::Part_Explore() {
     for (auto& e : Gameobject_Show) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), out);
+        moveToContainer(e.get(), out.get(), "BodyPartController");
     }
     for (std::size_t i = 0; i < holder->childCount(); ++i) {
         Entity* piece = holder->child(i);

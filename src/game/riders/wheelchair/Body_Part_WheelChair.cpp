@@ -1,5 +1,6 @@
 #include "game/riders/wheelchair/Body_Part_WheelChair.h"
 
+#include "game/riders/common/BodyPartHits.h"
 #include <glm/geometric.hpp>
 
 #include "game/Layers.h"
@@ -26,34 +27,10 @@ void Body_Part_WheelChair::describe(TypeBuilder<Body_Part_WheelChair>& t) {
 
 namespace {
 
-bool isHitTag(const std::string& tag) {
-    return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
-}
-
-// A hazard may carry its tag on the collider's own entity or on the entity of the body the
-// collider belongs to; the first that bears one of the hit tags is the one that hit.
-Entity* hitter(Collider& other) {
-    Entity* e = other.entity();
-    if (e && isHitTag(e->tag())) return e;
-    if (Body* b = other.attachedBody(); b && b->entity() && isHitTag(b->entity()->tag())) return b->entity();
-    return e;
-}
-
 WheelChair_Control* rider(const char* why) {
     WheelChair_Control* wc = WheelChair_Control::instance.get();
     if (!wc) Log::get().warn(std::string("Body_Part_WheelChair: no wheelchair rider to ") + why);
     return wc;
-}
-
-void moveUnder(Entity* e, Entity* container) {
-    if (!e) return;
-    if (!container) {
-        Log::get().warn("Body_Part_WheelChair: no holder for severed parts; " + e->name() + " stays");
-        return;
-    }
-    if (e->parent() == container) return;
-    e->setParent(container);
-    Log::get().info(e->name() + " moved to " + container->name());
 }
 
 Entity* holder() {
@@ -64,7 +41,7 @@ Entity* holder() {
 } // namespace
 
 void Body_Part_WheelChair::onTriggerEnter(Collider& other) {
-    Entity* hit = hitter(other);
+    Entity* hit = hazardThatHit(other);
     if (!hit) return;
     const std::string tag = hit->tag();
     if (!isHitTag(tag)) return;
@@ -108,14 +85,14 @@ void Body_Part_WheelChair::Cut_Out() {
     for (auto& e : objShows_out) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), out);
+        moveToContainer(e.get(), out, "Body_Part_WheelChair");
     }
     startRoutine(Get_Out());
 }
 
 Routine Body_Part_WheelChair::Get_Out() {
     co_await wait(2.f);
-    moveUnder(entity(), holder());
+    moveToContainer(entity(), holder(), "Body_Part_WheelChair");
     entity()->setLayer(layer::Default);
 }
 

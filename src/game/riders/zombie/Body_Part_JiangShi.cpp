@@ -2,6 +2,7 @@
 
 #include "game/Layers.h"
 #include "game/level/GameManager.h"
+#include "game/riders/common/BodyPartHits.h"
 #include "game/riders/zombie/JiangShi_Control.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Body.h"
@@ -24,40 +25,16 @@ void Body_Part_JiangShi::describe(TypeBuilder<Body_Part_JiangShi>& t) {
 
 namespace {
 
-bool isHitTag(const std::string& tag) {
-    return tag == "Enemy" || tag == "Arrow" || tag == "Enemy_Drag" || tag == "Explorer";
-}
-
-// A hazard may carry its tag on the collider's own entity or on the entity of the body the
-// collider belongs to; the first that bears one of the hit tags is the one that hit.
-Entity* hitter(Collider& other) {
-    Entity* e = other.entity();
-    if (e && isHitTag(e->tag())) return e;
-    if (Body* b = other.attachedBody(); b && b->entity() && isHitTag(b->entity()->tag())) return b->entity();
-    return nullptr;
-}
-
 JiangShi_Control* zombieRider(const char* why) {
     JiangShi_Control* c = JiangShi_Control::instance.get();
     if (!c) Log::get().warn(std::string("Body_Part_JiangShi: no zombie to ") + why);
     return c;
 }
 
-void moveUnder(Entity* e, Entity* container) {
-    if (!e) return;
-    if (!container) {
-        Log::get().warn("Body_Part_JiangShi: no container for loose parts; " + e->name() + " stays");
-        return;
-    }
-    if (e->parent() == container) return;
-    e->setParent(container);
-    Log::get().info(e->name() + " moved to " + container->name());
-}
-
 } // namespace
 
 void Body_Part_JiangShi::onTriggerEnter(Collider& other) {
-    Entity* hit = hitter(other);
+    Entity* hit = hazardThatHit(other);
     if (!hit) return;
     const std::string tag = hit->tag();
 
@@ -102,7 +79,7 @@ void Body_Part_JiangShi::Cut_Out() {
     for (auto& e : objShows_out) {
         if (!e) continue;
         e->setActive(true);
-        moveUnder(e.get(), out);
+        moveToContainer(e.get(), out, "Body_Part_JiangShi");
     }
     startRoutine(Get_Out());
 }
@@ -113,7 +90,7 @@ Routine Body_Part_JiangShi::Get_Out() {
     co_await wait(2.f);
     if (!self) co_return;
     JiangShi_Control* c = JiangShi_Control::instance.get();
-    moveUnder(self->entity(), c ? c->Body_out.get() : nullptr);
+    moveToContainer(self->entity(), c ? c->Body_out.get() : nullptr, "Body_Part_JiangShi");
     self->entity()->setLayer(layer::Default);
 }
 
