@@ -35,14 +35,21 @@ mkdir -p "$WORK/locked"
 echo '{"World1HighestLevel": 3}' >"$WORK/locked/progress.json"
 chmod 000 "$WORK/locked/progress.json"
 as_player=()
+player_bin="$BIN" player_assets="$ASSETS"
 if [ "$(id -u)" = 0 ]; then
-    # Root reads any file: play as an ordinary user for the file to be unreadable.
+    # Root reads any file: play as an ordinary user for the file to be unreadable. That user may
+    # not see into the checkout (a clone under root's home, or in a private temporary folder), so
+    # the program and its assets are copied where it can.
     chmod 777 "$WORK/locked"
     chmod 755 "$WORK"
+    cp "$BIN" "$WORK/player-trapride"
+    cp -r "$ASSETS" "$WORK/player-assets"
+    chmod -R a+rX "$WORK/player-trapride" "$WORK/player-assets"
+    player_bin="$WORK/player-trapride" player_assets="$WORK/player-assets"
     as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
 status=0
-"${as_player[@]}" "$BIN" --headless --assets "$ASSETS" --trace --seed 1 --run-for 6 \
+"${as_player[@]}" "$player_bin" --headless --assets "$player_assets" --trace --seed 1 --run-for 6 \
     --data-dir "$WORK/locked" >"$WORK/locked.out" 2>"$WORK/locked.err" || status=$?
 [ "$status" = 0 ] || { cat "$WORK/locked.err" >&2; fail "unreadable progress: exit status $status"; }
 expect_in "$WORK/locked.err" "$WORK/locked/progress.json cannot be read: Permission denied; left as it is"
