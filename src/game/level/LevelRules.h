@@ -4,8 +4,8 @@
 // a rider, and sibling names that keep every path in the scene pointing at one entity.
 #include <string>
 
+#include "platform/core/DataError.h"
 #include "platform/core/Scene.h"
-#include "platform/data/DataError.h"
 
 namespace tr {
 
