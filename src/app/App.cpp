@@ -147,7 +147,6 @@ int runApp(const Options& o) {
         o.seed.value_or(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     Storage& storage = Services::storage();
-    storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
     storage.setTraceHook([](const std::string& key, int value) {
         Log::get().trace("store " + key + " " + std::to_string(value));
 #ifdef __EMSCRIPTEN__
@@ -158,8 +157,7 @@ int runApp(const Options& o) {
 #endif
     });
     if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
-    Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
-                            [](const std::string& w) { Log::get().warn(w); });
+    Services::remote().load(fs::path(assetsDir) / "remote-settings.json");
 
     AdService& ads = Services::ads();
     if (o.adsInterstitial) ads.forceInterstitial(*o.adsInterstitial == InterstitialReadiness::Ready);
