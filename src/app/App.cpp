@@ -165,7 +165,6 @@ int runApp(const Options& o) {
     Random::get().seed(seed);
 
     Storage& storage = Services::storage();
-    storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
     storage.setTraceHook([](const std::string& key, int value) {
         Log::get().trace("store " + key + " " + std::to_string(value));
 #ifdef __EMSCRIPTEN__
@@ -176,8 +175,7 @@ int runApp(const Options& o) {
 #endif
     });
     if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
-    Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
-                            [](const std::string& w) { Log::get().warn(w); });
+    Services::remote().load(fs::path(assetsDir) / "remote-settings.json");
 
     AdService& ads = Services::ads();
     if (o.adsInterstitial) ads.forceInterstitial(*o.adsInterstitial == InterstitialReadiness::Ready);

@@ -2,6 +2,7 @@
 #include "platform/core/FileRead.h"
 #include "platform/core/FileWrite.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/Log.h"
 
 #include <cerrno>
 #include <climits>
@@ -53,10 +54,6 @@ std::string parseValues(const std::string& text, std::map<std::string, int>& val
 
 } // namespace
 
-void Storage::warn(const std::string& line) const {
-    if (warn_) warn_(line);
-}
-
 bool Storage::open(const fs::path& dir) {
     dir_ = dir;
     values_.clear();
@@ -65,8 +62,8 @@ bool Storage::open(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        warn("storage: cannot create data directory " + dir_.string() + ": " + ec.message() +
-             "; progress will not be saved");
+        Log::get().warn("storage: cannot create data directory " + dir_.string() + ": " + ec.message() +
+                        "; progress will not be saved");
         return false;
     }
     writable_ = true;
@@ -92,7 +89,7 @@ void Storage::removeLeftovers() {
         }
         std::error_code rm;
         if (stale && fs::remove(it->path(), rm))
-            warn("storage: removed " + it->path().string() + " left by an interrupted write");
+            Log::get().warn("storage: removed " + it->path().string() + " left by an interrupted write");
     }
 }
 
@@ -105,8 +102,8 @@ bool Storage::load() {
         // Not the content's fault: the player's progress may well be in there. Keep it where it is
         // and refuse to write over it this run.
         writable_ = false;
-        warn("storage: " + path.string() + " " + r.problem +
-             "; left as it is, playing from defaults, and progress will not be saved this run");
+        Log::get().warn("storage: " + path.string() + " " + r.problem +
+                        "; left as it is, playing from defaults, and progress will not be saved this run");
         return false;
     }
     if (!r.ok()) return keepAside(r.problem);
@@ -128,14 +125,15 @@ bool Storage::keepAside(const std::string& problem) {
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
         if (ec) break;
-        warn("storage: " + path.string() + ": " + problem + "; kept it as " + aside.filename().string() +
-             " and started from defaults");
+        Log::get().warn("storage: " + path.string() + ": " + problem + "; kept it as " +
+                        aside.filename().string() + " and started from defaults");
         return false;
     }
     // Writing now would destroy the only copy of the player's progress: play on from memory instead.
     writable_ = false;
-    warn("storage: " + path.string() + ": " + problem + "; could not keep it aside (" +
-         (ec ? ec.message() : std::string("no free name")) + "), so progress will not be saved this run");
+    Log::get().warn("storage: " + path.string() + ": " + problem + "; could not keep it aside (" +
+                    (ec ? ec.message() : std::string("no free name")) +
+                    "), so progress will not be saved this run");
     return false;
 }
 
@@ -153,8 +151,9 @@ bool Storage::set(const std::string& key, int value) {
 
 bool Storage::write() {
     if (!writable_) {
-        warn("storage: not saved: " + (dir_.empty() ? std::string("the store was never opened")
-                                                    : filePath().string() + " is not writable this run"));
+        Log::get().warn("storage: not saved: " + (dir_.empty()
+                                                      ? std::string("the store was never opened")
+                                                      : filePath().string() + " is not writable this run"));
         return false;
     }
     // Keys come from game code; a stray invalid UTF-8 byte must not make dump() throw.
@@ -168,13 +167,13 @@ bool Storage::write() {
 
     auto fail = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
-        warn("storage: cannot save " + path.string() + ": " + what + ": " + errnoText(err));
+        Log::get().warn("storage: cannot save " + path.string() + ": " + what + ": " + errnoText(err));
         return false;
     };
 
     if (fd < 0) {
-        warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
-             errnoText(created.error));
+        Log::get().warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
+                        errnoText(created.error));
         return false;
     }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
@@ -188,7 +187,8 @@ bool Storage::write() {
 
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp.string(), errno);
     if (!syncDirectory(dir_))
-        warn("storage: saved " + path.string() + " but could not sync its directory: " + errnoText(errno));
+        Log::get().warn("storage: saved " + path.string() +
+                        " but could not sync its directory: " + errnoText(errno));
     return true;
 }
 

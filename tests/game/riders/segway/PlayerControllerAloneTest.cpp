@@ -1,4 +1,6 @@
 // The Segway rider once he is off his scooter: self-righting in timed steps, then crawling.
+#include <cmath>
+
 #include "SegwayRig.h"
 #include "game/riders/segway/SegwayPart.h"
 
@@ -62,8 +64,8 @@ TEST_F(AloneRig, SelfRightingInTheAirRunsEveryStepOnItsTimes) {
     EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
     EXPECT_FALSE(pc().isGet_UpsideDown_Alone);
     EXPECT_FALSE(hinge(kLegLowerL, 0).useLimits() || hinge(kLegLowerR, 0).useLimits());
-    EXPECT_TRUE(pinned(kHead, -70.f));
-    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+    EXPECT_TRUE(pinned(kHead, kCrawlHeadUp));
+    EXPECT_TRUE(pinned(kArmUpperR, kCrawlArmPull) && pinned(kArmUpperL, kCrawlArmReach));
 }
 
 TEST_F(AloneRig, WithHandsOnTheGroundOnlyTheCrawlPostureIsTaken) {
@@ -122,12 +124,54 @@ TEST_F(AloneRig, CrawlStrokesAlternateTheArms) {
     throwOff();
     pc().Get_UpsideDown_Alone_Count = 4;
     pc().Creep_Ani();
-    EXPECT_TRUE(pinned(kArmUpperL, -50.f) && pinned(kArmUpperR, -100.f));
+    EXPECT_TRUE(pinned(kArmUpperL, kCrawlArmPull) && pinned(kArmUpperR, kCrawlArmReach));
     EXPECT_EQ(pc().Step_Go_Alone, 1);
     pc().Creep_Ani();
-    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+    EXPECT_TRUE(pinned(kArmUpperR, kCrawlArmPull) && pinned(kArmUpperL, kCrawlArmReach));
     EXPECT_EQ(pc().Step_Go_Alone, 0);
     pc().Get_UpsideDown_Alone_Count = 3;
     pc().Creep_Ani();
     EXPECT_EQ(pc().Step_Go_Alone, 0) << "no strokes outside the crawl posture";
+}
+
+// With the template's own probes on real ground, nothing faked: a man who lay still with his arms
+// in the air, or crawled on his back, fails this.
+TEST_F(AloneRig, OnRealGroundHeCrawlsFaceDownAwayFromTheScooter) {
+    struct Case {
+        const char* name;
+        float spin; // degrees per second given to the torso as he falls: lands him on his back
+    };
+    for (const Case c : {Case{"as he falls", 0.f}, Case{"rolled over", -500.f}}) {
+        SCOPED_TRACE(c.name);
+        build();
+        seconds(0.3f);
+        pc().cut_Hand_Segway_L();
+        pc().cut_Hand_Segway_R();
+        pc().objBody->get<Body>()->setAngularVelocity(c.spin);
+        seconds(2.f);
+        press(Key::Space);
+        frames(1);
+        release(Key::Space);
+        seconds(4.f);
+        ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+
+        const float wheelX = pc().SegwayWheels->position().x;
+        const float start = pc().objBody->position().x;
+        press(Key::Right);
+        int faceDown = 0, samples = 0;
+        for (int i = 0; i < 100; ++i) { // 8 s
+            frames(4);
+            const float a = zAngleOf(pc().objBody->rotation());
+            faceDown += std::abs(a - kCrawlFaceDown) < 50.f;
+            ++samples;
+        }
+        const float crawled = pc().objBody->position().x - start;
+        EXPECT_GT(crawled, 0.6f * pc().Speed_Creep_Alone * 8.f) << "he must make headway";
+        EXPECT_GT(faceDown, samples * 8 / 10) << "chest down most of the time";
+        EXPECT_GT(pc().objBody->position().x, wheelX + 3.f) << "he leaves the scooter's wheel behind";
+        for (int id : {kHandR, kHandL})
+            EXPECT_LT(part(id).entity()->position().y, 0.25f) << "hands on the ground, not in the air";
+        release(Key::Right);
+        frames(1);
+    }
 }
