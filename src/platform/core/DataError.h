@@ -4,6 +4,7 @@
 // Readers hand these back as values and read on, so that one run lists every problem; the caller
 // decides whether it stops the program (bad data, exit status 3) or is a warning it plays through.
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct DataError {
         return out;
     }
 };
+
+/// As text(), so that a failed check or a log line can print one as it is.
+inline std::ostream& operator<<(std::ostream& out, const DataError& e) { return out << e.text(); }
 
 using DataErrors = std::vector<DataError>;
 
