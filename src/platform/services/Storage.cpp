@@ -1,5 +1,6 @@
 #include "platform/services/Storage.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
@@ -22,29 +23,6 @@ namespace fs = std::filesystem;
 namespace tr {
 
 namespace {
-
-std::string errnoText(int err) { return std::strerror(err); }
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Without this the rename itself may not survive a power cut, even though the file's bytes do.
-bool syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string timeStamp(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -183,14 +161,9 @@ bool Storage::write() {
         nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const fs::path path = filePath();
     // A name of its own per write: two games sharing a directory must not write into one file.
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir_ / (std::string(fileName) + tempSuffix + "." + std::to_string(::getpid()) + "." +
-                       std::to_string(writes_++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const TempFile created = createTempBeside(path, writes_);
+    const fs::path& temp = created.path;
+    const int fd = created.fd;
 
     auto fail = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
@@ -199,9 +172,8 @@ bool Storage::write() {
     };
 
     if (fd < 0) {
-        const int err = errno;
         Log::get().warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
-                        errnoText(err));
+                        errnoText(created.error));
         return false;
     }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {

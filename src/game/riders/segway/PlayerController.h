@@ -139,6 +139,7 @@ private:
     void OnUpdate_AirSteering();
     void OnUpdate_Creep();
     void OnUpdate_FaceDown();
+    void getUpToCrawl();
     void OnUpdate_HumPitch();
 
     // Helpers for the injury tables.

@@ -35,6 +35,12 @@ void PlayerController::Get_UpsideDown_Alone() {
     startRoutine(Continues_Get_UpsideDown_Alone(0.1f));
 }
 
+void PlayerController::getUpToCrawl() {
+    // Lying where he fell, an arrow alone would do nothing; the player means "go", so he rights
+    // himself first, as the jump control would.
+    if (Get_UpsideDown_Alone_Count == 0) Get_UpsideDown_Alone();
+}
+
 Routine PlayerController::Continues_Get_UpsideDown_Alone(float seconds) {
     co_await wait(seconds);
     switch (Get_UpsideDown_Alone_Count) {

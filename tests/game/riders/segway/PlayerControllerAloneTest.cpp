@@ -83,21 +83,23 @@ TEST_F(AloneRig, WithHandsOnTheGroundOnlyTheCrawlPostureIsTaken) {
     EXPECT_EQ(logged("upside down Count = 3"), 1);
 }
 
-TEST_F(AloneRig, ArrowsCrawlOnlyInTheCrawlPostureWithStrokesAtTheirPace) {
+TEST_F(AloneRig, AnArrowRightsHimAndThenHeCrawlsWithStrokesAtTheirPace) {
     build();
     throwOff();
     handsOnGround(true);
     press(Key::Right);
     frames(1);
     EXPECT_TRUE(pc().isCreep_Alone);
+    EXPECT_TRUE(pc().isGet_UpsideDown_Alone) << "lying, the arrow first rights him";
     const float lying = rider->position().x;
-    seconds(1.f);
-    EXPECT_NEAR(rider->position().x, lying, 0.2f) << "lying, he cannot crawl yet";
+    frames(2);
+    EXPECT_NEAR(rider->position().x, lying, 0.01f) << "no crawling before the crawl posture";
     EXPECT_FLOAT_EQ(wheel().motorSpeed(), 0.f) << "the arrows no longer drive the scooter";
 
-    press(Key::Space);
     seconds(0.2f);
     ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+    EXPECT_EQ(logged("upside down Count = 3"), 1);
+    pc().Creep_Ani_Timer = 0.f; // count the strokes' pace from here
     const float start = rider->position().x;
     const float delay = pc().Creep_Ani_Delay;
     seconds(delay + 0.06f);
@@ -139,25 +141,30 @@ TEST_F(AloneRig, CrawlStrokesAlternateTheArms) {
 TEST_F(AloneRig, OnRealGroundHeCrawlsFaceDownAwayFromTheScooter) {
     struct Case {
         const char* name;
-        float spin; // degrees per second given to the torso as he falls: lands him on his back
+        float spin;     // degrees per second given to the torso as he falls: lands him on his back
+        bool heldRight; // Right held from the ride on, never pressed again, no jump
     };
-    for (const Case c : {Case{"as he falls", 0.f}, Case{"rolled over", -500.f}}) {
+    for (const Case c : {Case{"as he falls", 0.f, false}, Case{"rolled over", -500.f, false},
+                         Case{"Right held from the ride", 0.f, true}}) {
         SCOPED_TRACE(c.name);
         build();
+        if (c.heldRight) press(Key::Right);
         seconds(0.3f);
         pc().cut_Hand_Segway_L();
         pc().cut_Hand_Segway_R();
         pc().objBody->get<Body>()->setAngularVelocity(c.spin);
-        seconds(2.f);
-        press(Key::Space);
-        frames(1);
-        release(Key::Space);
-        seconds(4.f);
-        ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
-
         const float wheelX = pc().SegwayWheels->position().x;
-        const float start = pc().objBody->position().x;
-        press(Key::Right);
+        seconds(2.f);
+        float start = pc().objBody->position().x;
+        if (!c.heldRight) {
+            press(Key::Space);
+            frames(1);
+            release(Key::Space);
+            seconds(4.f);
+            ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+            start = pc().objBody->position().x;
+            press(Key::Right);
+        }
         int faceDown = 0, samples = 0;
         for (int i = 0; i < 100; ++i) { // 8 s
             frames(4);
