@@ -16,52 +16,100 @@ fi
 source "$(dirname "$0")/lib.bash"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# The player: full throttle, a pause with Escape, Resume clicked with the mouse, on to the flag.
-# The window is 1280x720 and the Resume button sits at the middle of it, 285 pixels down.
-play() {
-    local window
-    window=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
-    [ -n "$window" ] || return 1
-    xdotool windowfocus "$window" 2>/dev/null || true
-    xdotool mousemove --window "$window" 100 600
+expect_grep() {
+    grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
+}
+
+# The window is 1280x720; the positions below are those of the buttons on it.
+find_window() {
+    WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
+    [ -n "$WINDOW" ] || return 1
+    xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    xdotool mousemove --window "$WINDOW" 100 600
+}
+at() { xdotool mousemove --window "$WINDOW" "$1" "$2"; }
+
+# Full throttle, a pause with Escape, Resume clicked with the mouse, on to the flag.
+pause_and_win() {
+    find_window || return 1
     sleep 0.3
     xdotool keydown Right
     sleep 1.2
     xdotool key Escape
     sleep 0.7
-    xdotool mousemove --window "$window" 640 285 click 1
+    at 640 285
+    xdotool click 1
     sleep 0.3
-    xdotool mousemove --window "$window" 100 600
+    at 100 600
 }
 
-ARGS=(--assets "$ASSETS" --scene Bike_Track1 --log-time --trace --seed 7 --ads-interstitial not-ready
-    --ads-rewarded not-ready)
-"$BIN" "${ARGS[@]}" --windowed --run-for 12 --data-dir "$WORK/data" --record "$WORK/window.rec" \
-    >"$WORK/window" 2>"$WORK/window.err" &
-game=$!
-play || { kill "$game"; fail "the game's window did not show"; }
-status=0
-wait "$game" || status=$?
-xdotool keyup Right
-[ "$status" = 0 ] || { tail -n 20 "$WORK/window.err" >&2; fail "the window run exited with $status"; }
-if grep -q "running headless\|cannot open a window" "$WORK/window.err"; then fail "no window was opened"; fi
-
-# The session did what the player did, and the recording holds it as it came.
-expect_grep() {
-    grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
+# Throttle leaning back until the bike flips; Revive, the whole video in the window, the marker
+# dragged back with the mouse, "Ride here", then on to the flag.
+revive_and_win() {
+    find_window || return 1
+    sleep 0.3
+    xdotool keydown Right keydown z
+    sleep 2.5
+    at 640 470
+    xdotool click 1
+    sleep 7
+    at 378 360
+    xdotool mousedown 1
+    for x in 360 340 320 300; do
+        at "$x" 360
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    # Off the lean before riding on: the fresh bike takes the keys still held as held.
+    xdotool keyup z
+    sleep 0.2
+    at 640 632
+    xdotool click 1
+    sleep 0.1
+    xdotool keyup Right
+    sleep 0.3
+    xdotool keydown Right
 }
-expect_grep "$WORK/window" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "Escape did not pause"
-expect_grep "$WORK/window" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' \
+
+ARGS=(--assets "$ASSETS" --scene Bike_Track1 --log-time --trace --seed 7 --ads-interstitial not-ready)
+
+# session NAME SECONDS PLAYER [ARGS...]: plays the level in a window for SECONDS while PLAYER
+# presses keys and clicks, recording it; then replays the recording headless and wants the same
+# output, line for line. The window run's output is in $WORK/NAME, its recording in NAME.rec.
+session() {
+    local name="$1" seconds="$2" player="$3"
+    shift 3
+    "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
+        --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
+    local game=$! status=0
+    "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
+    wait "$game" || status=$?
+    xdotool keyup Right keyup z
+    [ "$status" = 0 ] || { tail -n 20 "$WORK/$name.err" >&2; fail "$name: the window run exited with $status"; }
+    if grep -q "cannot open a window" "$WORK/$name.err"; then fail "$name: no window was opened"; fi
+    expect_grep "$WORK/$name" '^\[[0-9.]+\] Victory$' "$name: the bike did not reach the flag"
+    expect_grep "$WORK/$name.rec" '^ads window$' "$name: the recording does not say its ads were in a window"
+    # Real frames are not all of one length.
+    [ "$(grep '^frame ' "$WORK/$name.rec" | sort -u | wc -l)" -gt 5 ] || fail "$name: the window's frames were all alike"
+
+    run_game 0 "$WORK/$name.replay" "${ARGS[@]}" "$@" --headless --input "$WORK/$name.rec" \
+        --data-dir "$WORK/$name.replay-data"
+    diff "$WORK/$name" "$WORK/$name.replay" >"$WORK/$name.diff" ||
+        { head -n 20 "$WORK/$name.diff" >&2; fail "$name: the headless replay differs from the window run"; }
+    echo "$name: $(grep -E '^\[[0-9.]+\] Victory$' "$WORK/$name.replay") in the window and in the replay"
+}
+
+session pause 12 pause_and_win --ads-rewarded not-ready
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "Escape did not pause"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' \
     "the mouse click did not resume"
-expect_grep "$WORK/window" '^\[[0-9.]+\] Victory$' "the bike did not reach the flag"
-expect_grep "$WORK/window.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
-expect_grep "$WORK/window.rec" '^[0-9.e-]+ key-down Escape$' "the recording has no Escape"
-expect_grep "$WORK/window.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "the recording has no click"
-expect_grep "$WORK/window.rec" '^ads window$' "the recording does not say its ads were in a window"
-# Real frames are not all of one length.
-[ "$(grep '^frame ' "$WORK/window.rec" | sort -u | wc -l)" -gt 5 ] || fail "the window's frames were all alike"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Escape$' "the recording has no Escape"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "the recording has no click"
 
-run_game 0 "$WORK/replay" "${ARGS[@]}" --headless --input "$WORK/window.rec" --data-dir "$WORK/replay-data"
-diff "$WORK/window" "$WORK/replay" >"$WORK/diff" ||
-    { head -n 20 "$WORK/diff" >&2; fail "the headless replay differs from the window run"; }
-echo "record_window: ok ($(grep -E '^\[[0-9.]+\] Victory$' "$WORK/replay") in the window and in the replay)"
+# The video runs its six seconds in the window, so the replay must show it as long.
+session revive 24 revive_and_win
+expect_grep "$WORK/revive" '^\[[0-9.]+\] trace ad rewarded finished$' "the video did not play to its end"
+expect_grep "$WORK/revive" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
+expect_grep "$WORK/revive.rec" '^[0-9.e-]+ pointer-move [-0-9.e]+ [-0-9.e]+$' "the recording has no drag"
+echo "record_window: ok"
