@@ -20,7 +20,7 @@ expect_grep() {
     grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
 }
 
-# The window is 1280x720; the positions below are those of the buttons on it.
+# The window opens at 1280x720; the positions below are those of the buttons on it.
 find_window() {
     WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
     [ -n "$WINDOW" ] || return 1
@@ -29,18 +29,21 @@ find_window() {
 }
 at() { xdotool mousemove --window "$WINDOW" "$1" "$2"; }
 
-# Full throttle, a pause with Escape, Resume clicked with the mouse, on to the flag.
+# The window made narrower (the interface lays out anew: at 960x720 the pause button sits where
+# the restart button would at 1280x720), full throttle, a pause clicked with the mouse, Escape
+# to ride on, and on to the flag.
 pause_and_win() {
     find_window || return 1
+    xdotool windowsize "$WINDOW" 960 720
     sleep 0.3
     xdotool keydown Right
     sleep 1.2
-    xdotool key Escape
-    sleep 0.7
-    at 640 285
+    at 897 62
     xdotool click 1
     sleep 0.3
     at 100 600
+    sleep 0.4
+    xdotool key Escape
 }
 
 # Throttle leaning back until the bike flips; Revive, the whole video in the window, the marker
@@ -98,12 +101,12 @@ session() {
 }
 
 session pause 12 pause_and_win --ads-rewarded not-ready
-expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "Escape did not pause"
-expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' \
-    "the mouse click did not resume"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "the click did not pause"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' "Escape did not resume"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Escape$' "the recording has no Escape"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "the recording has no click"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ screen 960 720$' "the recording missed the window's new size"
 
 # The video runs its six seconds in the window, so the replay must show it as long.
 session revive 24 revive_and_win
