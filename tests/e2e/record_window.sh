@@ -20,6 +20,20 @@ expect_grep() {
     grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
 }
 
+# The player looks at the screen before acting: here, at the game's log (OUT), so that a busy
+# machine slows the game without the clicks missing what they are meant for.
+wait_for() {
+    local i
+    for i in $(seq 400); do
+        grep -qE -- "$1" "$OUT" && return 0
+        sleep 0.05
+    done
+    kill "$GAME" 2>/dev/null || true
+    echo "--- $OUT:" >&2
+    grep -v 'trace sound' "$OUT" | tail -n 20 >&2
+    fail "the player waited in vain for: $1"
+}
+
 # The window opens at 1280x720; the positions below are those of the buttons on it.
 find_window() {
     WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
@@ -35,12 +49,13 @@ at() { xdotool mousemove --window "$WINDOW" "$1" "$2"; }
 pause_and_win() {
     find_window || return 1
     xdotool windowsize "$WINDOW" 960 720
+    wait_for 'trace scene-loaded Bike_Track1$'
     sleep 0.3
     xdotool keydown Right
     sleep 1.2
     at 897 62
     xdotool click 1
-    sleep 0.3
+    wait_for 'Panel_Pause true$'
     at 100 600
     sleep 0.4
     xdotool key Escape
@@ -50,12 +65,15 @@ pause_and_win() {
 # dragged back with the mouse, "Ride here", then on to the flag.
 revive_and_win() {
     find_window || return 1
+    wait_for 'trace scene-loaded Bike_Track1$'
     sleep 0.3
     xdotool keydown Right keydown z
-    sleep 2.5
+    wait_for '\] Gameover$'
+    sleep 0.5
     at 640 470
     xdotool click 1
-    sleep 7
+    wait_for 'trace ad rewarded finished$'
+    sleep 0.3
     at 378 360
     xdotool mousedown 1
     for x in 360 340 320 300; do
@@ -66,7 +84,7 @@ revive_and_win() {
     sleep 0.2
     at 640 632
     xdotool click 1
-    sleep 0.1
+    wait_for 'revived Bike1 at '
     xdotool keyup z keyup Right
     sleep 0.3
     xdotool keydown Right
@@ -83,6 +101,7 @@ session() {
     "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
         --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
     local game=$! status=0
+    GAME=$game OUT="$WORK/$name"
     "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
     wait "$game" || status=$?
     xdotool keyup Right keyup z
