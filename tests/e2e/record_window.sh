@@ -1,16 +1,19 @@
 # A run played in a real window, by real key presses and mouse clicks through the display server,
 # is recorded; the recording replayed headless gives the same run: the same log line for line,
 # the same win at the same time, though the window's frames came as fast as the machine let them.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
-        TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-    fi
-    # 77 tells ctest the test was skipped, not passed.
-    echo "record_window: SKIPPED: no display and no xvfb-run to make one"
+
+# A display of its own even when there is one: real key presses and clicks go to whichever window
+# is focused or on top, and other tests may open windows on a shared display meanwhile.
+if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
+    TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
+fi
+# 77 tells ctest the test was skipped, not passed.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "record_window: SKIPPED: no X display and no xvfb-run to make one"
     exit 77
 fi
-if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
-    echo "record_window: SKIPPED: needs an X display and xdotool (scripts/install-deps installs it)"
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "record_window: SKIPPED: needs xdotool (scripts/install-deps installs it)"
     exit 77
 fi
 source "$(dirname "$0")/lib.bash"
