@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Text.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/AdOverlay.h"
 #include "platform/services/AdFrameSystem.h"
@@ -128,14 +129,27 @@ int runApp(const Options& o) {
         return exitDone;
     }
 
+    // The recording's file is made first, so a place it cannot be written stops the run before
+    // anything else is read or written; the file itself is replaced only once the run starts.
+    InputRecorder recorder;
+    if (!o.recordFile.empty()) {
+        std::string problem;
+        if (!recorder.open(o.recordFile, problem)) {
+            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            return exitBadArguments;
+        }
+    }
+
     std::unique_ptr<ScriptedInput> scripted;
+    InputScript script;
     if (!o.inputFile.empty()) {
         InputScriptResult r = InputScript::load(o.inputFile);
         if (!r.ok()) {
             for (auto& e : r.errors) std::fprintf(stderr, "trapride: %s\n", e.c_str());
             return exitBadData;
         }
-        scripted = std::make_unique<ScriptedInput>(r.script);
+        script = std::move(r.script);
+        scripted = std::make_unique<ScriptedInput>(script);
     }
 
     Log& log = Log::get();
@@ -143,11 +157,14 @@ int runApp(const Options& o) {
     Engine engine;
     engine.setAssets(&assets);
     if (o.logTime) log.setTimePrefix([&engine] { return engine.time().unscaledTime; });
-    Random::get().seed(
-        o.seed.value_or(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())));
+    // A recording names the seed its run had, so it replays without one; a seed given here wins.
+    const std::uint64_t seed =
+        o.seed          ? *o.seed
+        : script.seed() ? *script.seed()
+                        : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::get().seed(seed);
 
     Storage& storage = Services::storage();
-    storage.setWarningSink([](const std::string& w) { Log::get().warn(w); });
     storage.setTraceHook([](const std::string& key, int value) {
         Log::get().trace("store " + key + " " + std::to_string(value));
 #ifdef __EMSCRIPTEN__
@@ -158,8 +175,7 @@ int runApp(const Options& o) {
 #endif
     });
     if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
-    Services::remote().load(fs::path(assetsDir) / "remote-settings.json",
-                            [](const std::string& w) { Log::get().warn(w); });
+    Services::remote().load(fs::path(assetsDir) / "remote-settings.json");
 
     AdService& ads = Services::ads();
     if (o.adsInterstitial) ads.forceInterstitial(*o.adsInterstitial == InterstitialReadiness::Ready);
@@ -187,10 +203,14 @@ int runApp(const Options& o) {
     GameSetup setup(engine, o);
     if (setup.windowFailed()) return exitFailure;
     // Ads and the store page need a screen to show on; headless runs only trace them.
-    Services::ads().setWindowed(setup.windowed());
+    // A recording plays its ads as the recorded run showed them: a window's ads last their real
+    // length and take clicks, which a replay without a window must match to end the same way.
+    const bool adsWindowed = script.adsWindowed().value_or(setup.windowed());
+    Services::ads().setWindowed(adsWindowed);
     Services::urls().setWindowed(setup.windowed());
-    if (setup.windowed()) AdOverlay::install();
+    if (adsWindowed) AdOverlay::install();
     if (scripted) engine.addSystem(scripted.get());
+    setup.setFrameTimes(script.frameTimes());
     setup.installLateSystems();
 
     std::string first = o.scene.empty() ? engine.sceneNameAt(0) : o.scene;
@@ -202,6 +222,15 @@ int runApp(const Options& o) {
     if (!engine.loadSceneNow(first, &error)) {
         std::fprintf(stderr, "trapride: %s\n", error.c_str());
         return exitBadData;
+    }
+
+    if (!o.recordFile.empty()) {
+        std::string problem;
+        if (!recorder.start(seed, adsWindowed, problem)) {
+            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            return exitFailure;
+        }
+        InputRecorder::setActive(&recorder);
     }
 
 #ifdef __EMSCRIPTEN__
@@ -216,6 +245,8 @@ int runApp(const Options& o) {
         &setup, 0, 1);
 #endif
     int status = setup.run();
+    recorder.finish();
+    InputRecorder::setActive(nullptr);
     if (!engine.fatalError().empty()) {
         std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());
         return exitBadData;

@@ -10,6 +10,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/UiPainter.h"
 #include "platform/window/FullscreenControl.h"
 #include "platform/window/HotKeys.h"
+#include "platform/window/PauseControl.h"
 #include "platform/window/WindowEvents.h"
 
 namespace tr {
@@ -92,6 +95,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     PhysicsSystem::install(engine_);
     pointer_ = std::make_unique<PointerRouter>(engine_);
     pointer_->installForScripts();
+    ScriptedInput::focusLost = [](Engine& e) { PauseControl::pause(e); };
     // The renderer goes first: cameras and the interface must know the screen size before any
     // pointer event of the frame is routed.
     auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
@@ -112,6 +116,7 @@ GameSetup::~GameSetup() {
     for (auto& s : systems_) engine_.removeSystem(s.get());
     PhysicsSystem::uninstall(engine_);
     PointerRouter::uninstallForScripts();
+    ScriptedInput::focusLost = nullptr;
     if (audioOpen_) Audio::get().close();
 }
 
@@ -159,6 +164,7 @@ bool GameSetup::frame() {
         dt = firstFrame_ ? 1.f / 60.f : float(std::clamp(start - lastFrame_, 0.0, double(kMaxFrameTime)));
         lastFrame_ = start;
     }
+    if (nextFrameTime_ < frameTimes_.size()) dt = frameTimes_[nextFrameTime_++];
     firstFrame_ = false;
     const bool more = step(dt);
 #ifndef __EMSCRIPTEN__
@@ -172,7 +178,11 @@ bool GameSetup::step(float dt) {
     const double start = seconds();
     const bool shoot = screenshotDue(dt);
     if (headless_) render_->setDrawing(shoot);
+    InputRecorder* recorder = InputRecorder::active();
+    // The same sum the engine makes, so the recorded times are the ones a replay's clock meets.
+    if (recorder) recorder->beginFrame(dt, engine_.time().unscaledTime + double(dt));
     engine_.frame(dt);
+    if (recorder) recorder->endFrame();
     if (shoot) saveScreenshot();
     if (!headless_) {
         canvas_->present();

@@ -22,6 +22,9 @@ public:
     GameSetup(const GameSetup&) = delete;
     GameSetup& operator=(const GameSetup&) = delete;
 
+    /// The frame lengths of a recorded run: the first frames take these, in order, wherever
+    /// the game runs; after them a window goes by its clock again and headless by --frame-dt.
+    void setFrameTimes(std::vector<float> times) { frameTimes_ = std::move(times); }
     /// Systems that must see scripted input of the same frame (the keys the engine answers).
     void installLateSystems();
     /// Runs frames until the run time is up or the game quits; returns the exit status.
@@ -58,6 +61,8 @@ private:
     bool shotFailed_ = false;
     bool firstFrame_ = true;
     double lastFrame_ = 0;
+    std::vector<float> frameTimes_;
+    std::size_t nextFrameTime_ = 0;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PointerRouter> pointer_;

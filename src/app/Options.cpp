@@ -76,6 +76,11 @@ const OptionEntry optionTable[] = {
          o.inputFile = v;
          return std::string();
      }},
+    {"--record", "FILE", "write this run's input to FILE, as an input script that replays it",
+     [](Options& o, std::string_view v) {
+         o.recordFile = v;
+         return std::string();
+     }},
     {"--data-dir", "DIR", "keep stored progress in DIR (default: the game's own user data directory)",
      [](Options& o, std::string_view v) {
          o.dataDir = v;

@@ -30,6 +30,7 @@ struct Options {
     std::string scene;                        ///< empty: build index 0
     std::optional<double> runFor;             ///< unscaled seconds, >= 0; none: until the player quits
     std::string inputFile;                    ///< empty: no scripted input
+    std::string recordFile;                   ///< empty: the run is not recorded
     std::string dataDir;                      ///< empty: the user's data directory for the game
     std::optional<std::uint64_t> seed;        ///< none: the caller picks one
     std::optional<bool> blood;                ///< none: the game's own setting

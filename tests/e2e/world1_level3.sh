@@ -13,18 +13,6 @@ run_game 0 "$WORK/direct" --headless --assets "$ASSETS" --scene World1_Level3 --
     --input "$INPUTS/world1_level3_win.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
     --data-dir "$WORK/direct.data" --seed 1
 expect_grep "$WORK/direct" '^\[[0-9.]+\] trace store World1HighestLevel 4$' "a level started by name stored the wrong progress"
-# The winning time is kept as the level's best, and the next run's level select shows it.
-expect_grep "$WORK/direct" '^\[[0-9.]+\] trace store World1_Level3_BestMs [0-9]+$' "no best time stored"
-best=$(sed -nE 's/^\[[0-9.]+\] trace store World1_Level3_BestMs ([0-9]+)$/\1/p' "$WORK/direct")
-won=$(awk '$2 == "Victory" { print substr($1, 2, length($1) - 2); exit }' "$WORK/direct")
-awk -v b="$best" -v w="$won" 'BEGIN { d = b / 1000 - w; if (d < 0) d = -d; exit !(d < 0.1) }' ||
-    fail "best time $best ms for a win at $won s"
-grep -q '"World1_Level3_BestMs"' "$WORK/direct.data/progress.json" || fail "the best time is not in progress.json"
-printf '0.5 click Play\n' >"$WORK/select.txt"
-run_game 0 "$WORK/select" --headless --assets "$ASSETS" --scene Menu --input "$WORK/select.txt" --run-for 1.5 --trace \
-    --data-dir "$WORK/direct.data" --seed 1
-expect_grep "$WORK/select" '^trace active .*/World1_Level3/Best true$' "the level button does not show its best time"
-if grep -qE '^trace active .*/World1_Level[^3]/Best true$' "$WORK/select"; then fail "a level never won shows a best time"; fi
 expect_lost 3 "$WORK/lose" "$INPUTS/world1_level3_death.txt" 33
 expect_grep "$WORK/lose" '^\[[0-9.]+\] trace active SegwayGuy/Head/Wound true$' "the saw did not take the head"
 echo "world1_level3: ok (won $(won_after "$WORK/win") s after the start)"

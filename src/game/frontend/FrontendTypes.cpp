@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/frontend/BikeGarage.h"
 #include "game/frontend/FadingSplashScreen.h"
 #include "game/frontend/GoToScene.h"
 #include "game/frontend/Level.h"
@@ -13,6 +14,7 @@
 namespace tr {
 
 void registerFrontendTypes(Registry& r) {
+    registerType<BikeGarage>(r, "BikeGarage");
     registerType<FadingSplashScreen>(r, "FadingSplashScreen");
     registerType<GoToScene>(r, "GoToScene");
     registerType<SettingsPanel>(r, "SettingsPanel");

@@ -3,6 +3,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -20,15 +21,6 @@ void buttonSound() {
         Log::get().warn("GoToScene: no sound manager");
 }
 
-/// Reads the digits at `pos` as a number of 1 or more; false when there are none.
-bool readNumber(const std::string& s, std::size_t& pos, int& out) {
-    const std::size_t start = pos;
-    long value = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && pos - start < 6)
-        value = value * 10 + (s[pos++] - '0');
-    out = int(value);
-    return pos > start && value >= 1;
-}
 } // namespace
 
 void GoToScene::describe(TypeBuilder<GoToScene>& t) {
@@ -41,16 +33,7 @@ void GoToScene::describe(TypeBuilder<GoToScene>& t) {
 }
 
 bool GoToScene::levelOfScene(const std::string& sceneName, int& world, int& level) {
-    static const std::string kWorld = "World", kLevel = "_Level";
-    if (sceneName.rfind(kWorld, 0) != 0) return false;
-    std::size_t pos = kWorld.size();
-    int w = 0, l = 0;
-    if (!readNumber(sceneName, pos, w) || sceneName.compare(pos, kLevel.size(), kLevel) != 0) return false;
-    pos += kLevel.size();
-    if (!readNumber(sceneName, pos, l) || pos != sceneName.size()) return false;
-    world = w;
-    level = l;
-    return true;
+    return levels::parse(sceneName, world, level);
 }
 
 void GoToScene::onCreated() { instance = this; }
@@ -73,10 +56,10 @@ Routine GoToScene::Delay_loadTheScene(std::string sceneName, float seconds) {
 }
 
 // Moving on by build order keeps the global level and world true to the scene that loads, so the
-// victory there unlocks the level after it. Levels are named "World<w>_Level<l>": when the scene
-// after this one is a level of the same world, it loads and `levelPlaying` and `worldPlaying`
-// take its numbers. Anything else after a level (the end of a world, the end of the build, a test
-// scene) leads back to the level select instead of into a scene the player did not choose.
+// victory there unlocks the level after it. Levels are named "World<w>_Level<l>" (tracks
+// "Bike_Track<n>"): when the scene after this one is a level of the same world, it loads and `levelPlaying`
+// and `worldPlaying` take its numbers. Anything else after a level (the end of a world, the end of the build,
+// a test scene) leads back to the level select instead of into a scene the player did not choose.
 void GoToScene::OnClick_NextScene() {
     Engine& engine = engineRef();
     engine.setTimeScale(1.f);

@@ -25,8 +25,8 @@ public:
 
     Routine Delay_loadTheScene(std::string sceneName, float seconds);
 
-    /// The world and level numbers of a level scene's name ("World2_Level3"); false for any
-    /// other scene.
+    /// The world and level numbers of a level scene's name ("World2_Level3", or a motorbike
+    /// track "Bike_Track4" in the tracks' own world); false for any other scene.
     static bool levelOfScene(const std::string& sceneName, int& world, int& level);
 };
 

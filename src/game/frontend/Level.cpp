@@ -2,6 +2,7 @@
 
 #include "game/frontend/MenuSelectManager.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
@@ -14,7 +15,7 @@ void Level::describe(TypeBuilder<Level>& t) {
     t.handler("OnClick_Loadlevel", &Level::OnClick_Loadlevel);
 }
 
-std::string Level::progressKey(int world) { return "World" + std::to_string(world) + "HighestLevel"; }
+std::string Level::progressKey(int world) { return levels::progressKey(world); }
 
 int Level::storedProgress(int world) { return Services::storage().get(progressKey(world), 1); }
 

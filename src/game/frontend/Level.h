@@ -22,7 +22,8 @@ public:
     void onStart() override;
     void OnClick_Loadlevel();
 
-    /// The stored key of a world's progress: "World" + number + "HighestLevel".
+    /// The stored key of a world's progress: "World" + number + "HighestLevel" ("BikeHighestTrack"
+    /// for the motorbike tracks).
     static std::string progressKey(int world);
     /// The stored progress of a world; 1 when nothing is stored.
     static int storedProgress(int world);

@@ -5,6 +5,7 @@
 
 #include "game/frontend/GoToScene.h"
 #include "game/frontend/Level.h"
+#include "game/level/LevelNames.h"
 #include "game/level/LevelTimer.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -67,7 +68,7 @@ void LevelButtons::onCreated() {
     const std::vector<Slot> slots = layout(int(levels.size()), areaSize, maxButtonSize);
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int level = levels[i];
-        const std::string scene = "World" + std::to_string(world) + "_Level" + std::to_string(level);
+        const std::string scene = levels::sceneName(world, level);
         // Named and numbered before anything of it starts: the Level behaviour reads both at start.
         Entity* slot = engineRef().instantiateAsChild(buttonTemplate.tmpl, entity());
         if (!slot) continue;
@@ -97,7 +98,7 @@ void LevelButtons::onCreated() {
         for (const char* label : {"Number", "Caption"})
             for (Entity* holder : {button->find(label), slot->find(std::string("Locked/") + label)})
                 if (UiText* text = holder ? holder->get<UiText>() : nullptr)
-                    text->setText(std::string(label) == "Number" ? number : "Level " + number);
+                    text->setText(std::string(label) == "Number" ? number : levels::caption(world, level));
         // A level won before shows its best time where the caption was.
         if (const int best = LevelTimer::bestMs(world, level); best > 0) {
             Entity* caption = button->find("Caption");

@@ -8,6 +8,7 @@
 #include "game/camera/CameraFollow1.h"
 #include "game/frontend/GoToScene.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelNames.h"
 #include "game/level/LevelTimer.h"
 #include "game/level/MenuManager.h"
 #include "game/level/Revive_Manager.h"
@@ -26,7 +27,7 @@ constexpr float kLossPanelDelayBlood = 4.5f;
 constexpr float kLossPanelDelayNoBlood = 3.f;
 constexpr float kVictoryPanelDelay = 0.5f;
 
-std::string progressKey() { return "World" + std::to_string(GlobalValue::worldPlaying) + "HighestLevel"; }
+std::string progressKey() { return levels::progressKey(GlobalValue::worldPlaying); }
 
 const Template* loadEffect(Engine& engine, const char* name) {
     const Template* t = engine.loadTemplate(name);

@@ -24,7 +24,8 @@ public:
     const Template* blood_create_prefabs = nullptr;
     const Template* bloodFx_impact_col = nullptr;
 
-    /// Stored progress of the world being played ("World" + worldPlaying + "HighestLevel"), 1 when unset.
+    /// Stored progress of the world being played ("World" + worldPlaying + "HighestLevel", or
+    /// "BikeHighestTrack" on a motorbike track), 1 when unset.
     static int HighestLevel();
     static void HighestLevel(int value);
 

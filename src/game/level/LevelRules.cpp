@@ -3,6 +3,7 @@
 #include <map>
 
 #include "game/frontend/GoToScene.h"
+#include "game/level/LevelNames.h"
 #include "game/level/Victory_Trigger.h"
 #include "platform/physics/Collider.h"
 
@@ -42,7 +43,8 @@ void checkLevelScene(const Scene& scene, const std::string& file, DataErrors& er
     });
     if (!victory)
         errors.push_back({file, "(top)", "a level needs a finish area: no entity has a Victory_Trigger"});
-    if (!finish)
+    // The motorbike's rider loses no parts: a track has nothing to hold.
+    if (!finish && world != levels::kBikeWorld)
         errors.push_back(
             {file, "(top)", "a level needs an entity tagged \"Finish\" to hold what is cut off the rider"});
     if (!player) errors.push_back({file, "(top)", "a level needs a rider: no entity is tagged \"Player\""});

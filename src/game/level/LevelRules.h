@@ -1,7 +1,8 @@
 #pragma once
-// What a level scene (World<w>_Level<l>) needs to be played to its end, checked by
-// `trapride --check`: a finish area that can be entered, a container for what is cut off the rider,
-// a rider, and sibling names that keep every path in the scene pointing at one entity.
+// What a level scene (World<w>_Level<l>, or a motorbike track) needs to be played to its end,
+// checked by `trapride --check`: a finish area that can be entered, a container for what is cut
+// off the rider (not on a track), a rider, and sibling names that keep every path in the scene pointing at
+// one entity.
 #include <string>
 
 #include "platform/core/Scene.h"

@@ -5,6 +5,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/GlobalValue.h"
+#include "game/level/LevelNames.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiText.h"
@@ -15,9 +16,7 @@ void LevelTimer::describe(TypeBuilder<LevelTimer>& t) {
     t.field("txtTime", &LevelTimer::txtTime).field("txtVictory", &LevelTimer::txtVictory);
 }
 
-std::string LevelTimer::bestKey(int world, int level) {
-    return "World" + std::to_string(world) + "_Level" + std::to_string(level) + "_BestMs";
-}
+std::string LevelTimer::bestKey(int world, int level) { return levels::bestKey(world, level); }
 
 int LevelTimer::bestMs(int world, int level) {
     const int ms = Services::storage().get(bestKey(world, level), 0);

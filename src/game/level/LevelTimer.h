@@ -30,7 +30,7 @@ public:
     /// The level was won: the time stops and, when it beats the stored one, becomes the best.
     void Finish_Victory();
 
-    /// The stored key of a level's best time: "World1_Level3_BestMs".
+    /// The stored key of a level's best time: "World1_Level3_BestMs", "Bike_Track3_BestMs".
     static std::string bestKey(int world, int level);
     /// The best winning time of a level in milliseconds; 0 when it was never won.
     static int bestMs(int world, int level);

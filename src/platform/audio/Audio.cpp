@@ -9,9 +9,7 @@ Audio& Audio::get() {
     return instance;
 }
 
-Audio::Audio() : output_(std::make_unique<AudioOutput>()) {
-    output_->onWarning = [](const std::string& w) { Log::get().warn(w); };
-}
+Audio::Audio() : output_(std::make_unique<AudioOutput>()) {}
 
 void Audio::loadClips(const std::string& soundsDir) {
     if (loadedDir_ == soundsDir) return;

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 namespace tr {
 
@@ -41,12 +41,7 @@ AudioOutput::AudioOutput() = default;
 
 AudioOutput::~AudioOutput() { close(); }
 
-void AudioOutput::warn(const std::string& message) {
-    if (onWarning)
-        onWarning(message);
-    else
-        std::cerr << "audio: " << message << '\n';
-}
+void AudioOutput::warn(const std::string& message) { Log::get().warn("audio: " + message); }
 
 bool AudioOutput::fail(const std::string& why) {
     al_.reset();

@@ -3,7 +3,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,14 +30,11 @@ struct AudioOutputOptions {
 
 // The game's sound output on OpenAL Soft. Opens the sound card, or a loopback device that renders
 // into memory (for tests, and for recording). Without a usable device open() fails, one warning
-// goes to onWarning, and every other call quietly does nothing: the game plays on, silent.
+// goes to the game log, and every other call quietly does nothing: the game plays on, silent.
 // Not thread-safe: call it from the game loop's thread.
 class AudioOutput {
 public:
     enum class Mode { Device, Loopback };
-
-    // Gets the one warning for a failed open, and any later OpenAL failure (once). Empty: stderr.
-    std::function<void(const std::string&)> onWarning;
 
     AudioOutput();
     ~AudioOutput();
@@ -96,7 +92,8 @@ private:
     };
 
     bool fail(const std::string& why);
-    void warn(const std::string& message);
+    // The one warning for a failed open, and any later OpenAL failure (once).
+    static void warn(const std::string& message);
     void bind() const;
     Slot* find(VoiceId voice);
     const Slot* find(VoiceId voice) const;

@@ -2,6 +2,7 @@
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/Log.h"
 
 #include <unistd.h>
 
@@ -73,19 +74,12 @@ fs::path ClipCache::fileFor(const std::string& clip, std::uint64_t key) const {
     return dir_ / (clip + "-" + hex + ".clip");
 }
 
-void ClipCache::warn(const std::string& message) const {
-    if (onWarning)
-        onWarning(message);
-    else
-        std::fprintf(stderr, "%s\n", message.c_str());
-}
-
 std::optional<std::vector<float>> ClipCache::load(const std::string& clip, std::uint64_t key,
                                                   std::size_t frames) const {
     if (dir_.empty()) return std::nullopt;
     const fs::path file = fileFor(clip, key);
     auto bad = [&](const char* why) {
-        warn("sound cache: " + file.string() + " " + why + "; the clip is made again");
+        Log::get().warn("sound cache: " + file.string() + " " + why + "; the clip is made again");
         return std::nullopt;
     };
     // Read through the common reader: a pipe or a device put in the cache must not hang start-up.
@@ -110,7 +104,7 @@ std::optional<std::vector<float>> ClipCache::load(const std::string& clip, std::
 bool ClipCache::store(const std::string& clip, std::uint64_t key, const std::vector<float>& samples) const {
     if (dir_.empty() || samples.empty()) return false;
     auto failed = [&](const std::string& why) {
-        if (!warnedWrite_) warn("sound cache: cannot keep clips in " + dir_.string() + ": " + why);
+        if (!warnedWrite_) Log::get().warn("sound cache: cannot keep clips in " + dir_.string() + ": " + why);
         warnedWrite_ = true;
         return false;
     };

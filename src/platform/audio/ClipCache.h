@@ -5,7 +5,6 @@
 // file is simply not used. A file that does not read back exactly is reported and ignored.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,11 +31,8 @@ public:
     /// Keeps the samples (written aside, then renamed into place); false when it could not.
     bool store(const std::string& clip, std::uint64_t key, const std::vector<float>& samples) const;
 
-    /// Where problems go (a corrupt file, a folder that cannot be written); stderr when unset.
-    std::function<void(const std::string&)> onWarning;
-
 private:
-    void warn(const std::string& message) const;
+    // Problems (a corrupt file, a folder that cannot be written) are warnings in the game log.
 
     std::filesystem::path dir_;
     mutable bool warnedWrite_ = false;

@@ -12,14 +12,10 @@
 
 namespace tr {
 
-ClipLibrary::ClipLibrary() : shared_(std::make_shared<Shared>()) {
-    shared_->cache->onWarning = [](const std::string& w) { Log::get().warn(w); };
-}
+ClipLibrary::ClipLibrary() : shared_(std::make_shared<Shared>()) {}
 
 void ClipLibrary::setCacheDir(const std::filesystem::path& dir) {
-    auto cache = std::make_unique<ClipCache>(dir);
-    cache->onWarning = std::move(shared_->cache->onWarning);
-    shared_->cache = std::move(cache);
+    shared_->cache = std::make_unique<ClipCache>(dir);
 }
 
 std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/input/InputRecorder.h"
+
 namespace tr {
 
 namespace {
@@ -35,6 +37,12 @@ void Input::beginFrame() {
 }
 
 void Input::keyEvent(Key k, bool down) {
+    if (InputRecorder* recorder = InputRecorder::active()) {
+        InputEvent ev;
+        ev.action = down ? InputAction::KeyDown : InputAction::KeyUp;
+        ev.key = k;
+        recorder->record(ev);
+    }
     auto i = idx(k);
     if (down && !held_[i]) pressed_[i] = true;
     if (!down && held_[i]) released_[i] = true;

@@ -21,7 +21,7 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputAction, std::string_view>, 11> actionNames{{
+constexpr std::array<std::pair<InputAction, std::string_view>, 13> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
     {InputAction::Click, "click"},
@@ -33,12 +33,14 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 11> actionNames{{
     {InputAction::FingerDown, "finger-down"},
     {InputAction::FingerMove, "finger-move"},
     {InputAction::FingerUp, "finger-up"},
+    {InputAction::Quit, "quit"},
+    {InputAction::FocusLost, "focus-lost"},
 }};
 
 constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter";
 constexpr std::string_view actionList =
     "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
-    "finger-move or finger-up";
+    "finger-move, finger-up, quit or focus-lost";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -77,6 +79,9 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     const std::string actionText(actionWord);
 
     switch (event.action) {
+    case InputAction::Quit:
+    case InputAction::FocusLost:
+        break;
     case InputAction::KeyDown:
     case InputAction::KeyUp: {
         const std::string_view keyWord = nextWord(rest);
@@ -135,6 +140,41 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     return {};
 }
 
+// The lines a recording adds, which carry no time: "seed N", "frame DT", "ads window|headless".
+// Returns false when the line is not one of them; `problem` says what is wrong with one that is.
+bool parseDirective(std::string_view word, std::string_view rest, std::optional<std::uint64_t>& seed,
+                    std::vector<float>& frames, std::optional<bool>& adsWindowed, std::string& problem) {
+    if (word == "seed") {
+        std::uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+        if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+            problem = "seed needs a whole number from 0 to 18446744073709551615, not " + quoted(rest);
+        else if (seed)
+            problem = "a second seed line";
+        else
+            seed = value;
+        return true;
+    }
+    if (word == "frame") {
+        const auto dt = parseNumber(rest);
+        if (!dt || *dt < 0 || *dt > 1)
+            problem = "frame needs its length in seconds, from 0 to 1, not " + quoted(rest);
+        else
+            frames.push_back(static_cast<float>(*dt));
+        return true;
+    }
+    if (word == "ads") {
+        if (rest == "window")
+            adsWindowed = true;
+        else if (rest == "headless")
+            adsWindowed = false;
+        else
+            problem = "ads needs window or headless, not " + quoted(rest);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string_view toString(InputAction action) {
@@ -162,6 +202,12 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
             result.errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + what);
         };
         const std::string_view timeWord = nextWord(line);
+        if (std::string problem;
+            parseDirective(timeWord, line, result.script.seed_, result.script.frameTimes_,
+                           result.script.adsWindowed_, problem)) {
+            if (!problem.empty()) fail(problem);
+            continue;
+        }
         const auto time = parseNumber(timeWord);
         if (!time) {
             fail(quoted(timeWord) + " is not a time in seconds");
@@ -187,7 +233,7 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
 
 InputScriptResult InputScript::load(const std::filesystem::path& file) {
     std::string text;
-    if (const FileReadResult r = readWholeFile(file, kMaxSmallFileBytes, text); !r.ok()) {
+    if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok()) {
         InputScriptResult result;
         result.errors.push_back(file.string() + ": " + r.problem);
         return result;

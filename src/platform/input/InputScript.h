@@ -3,6 +3,7 @@
 // unscaled seconds since launch. Scripts are data, so a bad line is an error value naming the file
 // and the line, never an exception.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -25,7 +26,9 @@ enum class InputAction {
     PointerUp,
     FingerDown,
     FingerMove,
-    FingerUp
+    FingerUp,
+    Quit,     ///< the window was closed
+    FocusLost ///< the window lost focus or went to the background
 };
 
 /// The spelling used in scripts: "key-down", "pointer-move".
@@ -53,9 +56,18 @@ public:
     static InputScriptResult load(const std::filesystem::path& file);
 
     const std::vector<InputEvent>& events() const { return events_; }
+    /// "seed N": the seed the recorded run used.
+    const std::optional<std::uint64_t>& seed() const { return seed_; }
+    /// "frame DT" lines, in order: how long each frame of the recorded run was, from the first.
+    const std::vector<float>& frameTimes() const { return frameTimes_; }
+    /// "ads window|headless": whether the recorded run showed ads as window overlays.
+    const std::optional<bool>& adsWindowed() const { return adsWindowed_; }
 
 private:
     std::vector<InputEvent> events_;
+    std::optional<std::uint64_t> seed_;
+    std::vector<float> frameTimes_;
+    std::optional<bool> adsWindowed_;
 };
 
 struct InputScriptResult {

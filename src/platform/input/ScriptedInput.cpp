@@ -1,12 +1,23 @@
 #include "platform/input/ScriptedInput.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/InputRecorder.h"
 
 namespace tr {
 
 void ScriptedInput::input(Engine& engine) {
     for (const InputEvent& ev : player_.due(engine.time().unscaledTime)) {
+        // Keys are recorded where every source of them meets, in Input.
+        if (InputRecorder* recorder = InputRecorder::active();
+            recorder && ev.action != InputAction::KeyDown && ev.action != InputAction::KeyUp)
+            recorder->record(ev);
         switch (ev.action) {
+        case InputAction::Quit:
+            engine.quit();
+            break;
+        case InputAction::FocusLost:
+            if (focusLost) focusLost(engine);
+            break;
         case InputAction::KeyDown:
         case InputAction::KeyUp:
             engine.input().keyEvent(ev.key, ev.action == InputAction::KeyDown);

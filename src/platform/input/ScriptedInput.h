@@ -22,6 +22,8 @@ public:
     /// Finger events in reference pixels (1280x720, origin top-left). Set by the interface module.
     static inline std::function<void(Engine&, PointerPhase phase, long long id, float x, float y)>
         fingerRouter;
+    /// The window lost focus: pauses a running game. Set by whoever owns the pause.
+    static inline std::function<void(Engine&)> focusLost;
 
 private:
     InputScriptPlayer player_;

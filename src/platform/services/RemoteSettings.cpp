@@ -1,6 +1,7 @@
 #include "platform/services/RemoteSettings.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/Log.h"
 
 #include <climits>
 #include <cmath>
@@ -13,24 +14,22 @@
 
 namespace tr {
 
-namespace {} // namespace
-
-bool RemoteSettings::load(const std::filesystem::path& file, const WarningSink& warn) {
+bool RemoteSettings::load(const std::filesystem::path& file) {
     values_.clear();
     std::string text;
     const FileReadResult r = readWholeFile(file, kMaxSmallFileBytes, text);
     if (r.status == FileReadStatus::Missing) return true;
     if (!r.ok()) {
-        if (warn) warn("remote settings: " + file.string() + ": " + r.problem + "; using defaults");
+        Log::get().warn("remote settings: " + file.string() + ": " + r.problem + "; using defaults");
         return false;
     }
-    return parse(text, file.string(), warn);
+    return parse(text, file.string());
 }
 
-bool RemoteSettings::parse(std::string_view text, const std::string& fileName, const WarningSink& warn) {
+bool RemoteSettings::parse(std::string_view text, const std::string& fileName) {
     values_.clear();
     auto complain = [&](const std::string& what) {
-        if (warn) warn("remote settings: " + fileName + ": " + what);
+        Log::get().warn("remote settings: " + fileName + ": " + what);
     };
 
     nlohmann::json doc;

@@ -5,7 +5,6 @@
 // the game behaves the same with no file at all.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,15 +15,14 @@ namespace tr {
 class RemoteSettings {
 public:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
-    using WarningSink = std::function<void(const std::string& line)>;
 
     /// Replaces the settings with those of `file`. A missing file means no settings and no warning.
-    /// A file that is not a JSON object gives one warning naming the file, line and column, and no
-    /// settings; a value that is not a bool, number or string is skipped with a warning naming its
-    /// key. Returns false when anything was warned about.
-    bool load(const std::filesystem::path& file, const WarningSink& warn = {});
+    /// A file that is not a JSON object gives one warning in the game log naming the file, line and
+    /// column, and no settings; a value that is not a bool, number or string is skipped with a
+    /// warning naming its key. Returns false when anything was warned about.
+    bool load(const std::filesystem::path& file);
     /// Same, from text already in memory; `fileName` is used in warnings.
-    bool parse(std::string_view text, const std::string& fileName, const WarningSink& warn = {});
+    bool parse(std::string_view text, const std::string& fileName);
 
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     std::size_t size() const { return values_.size(); }

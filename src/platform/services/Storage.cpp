@@ -1,6 +1,8 @@
 #include "platform/services/Storage.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/FileWrite.h"
 #include "platform/core/JsonText.h"
+#include "platform/core/Log.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,29 +23,6 @@ namespace fs = std::filesystem;
 namespace tr {
 
 namespace {
-
-std::string errnoText(int err) { return std::strerror(err); }
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Without this the rename itself may not survive a power cut, even though the file's bytes do.
-bool syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string timeStamp(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -75,10 +54,6 @@ std::string parseValues(const std::string& text, std::map<std::string, int>& val
 
 } // namespace
 
-void Storage::warn(const std::string& line) const {
-    if (warn_) warn_(line);
-}
-
 bool Storage::open(const fs::path& dir) {
     dir_ = dir;
     values_.clear();
@@ -87,8 +62,8 @@ bool Storage::open(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        warn("storage: cannot create data directory " + dir_.string() + ": " + ec.message() +
-             "; progress will not be saved");
+        Log::get().warn("storage: cannot create data directory " + dir_.string() + ": " + ec.message() +
+                        "; progress will not be saved");
         return false;
     }
     writable_ = true;
@@ -114,7 +89,7 @@ void Storage::removeLeftovers() {
         }
         std::error_code rm;
         if (stale && fs::remove(it->path(), rm))
-            warn("storage: removed " + it->path().string() + " left by an interrupted write");
+            Log::get().warn("storage: removed " + it->path().string() + " left by an interrupted write");
     }
 }
 
@@ -127,8 +102,8 @@ bool Storage::load() {
         // Not the content's fault: the player's progress may well be in there. Keep it where it is
         // and refuse to write over it this run.
         writable_ = false;
-        warn("storage: " + path.string() + " " + r.problem +
-             "; left as it is, playing from defaults, and progress will not be saved this run");
+        Log::get().warn("storage: " + path.string() + " " + r.problem +
+                        "; left as it is, playing from defaults, and progress will not be saved this run");
         return false;
     }
     if (!r.ok()) return keepAside(r.problem);
@@ -150,14 +125,15 @@ bool Storage::keepAside(const std::string& problem) {
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
         if (ec) break;
-        warn("storage: " + path.string() + ": " + problem + "; kept it as " + aside.filename().string() +
-             " and started from defaults");
+        Log::get().warn("storage: " + path.string() + ": " + problem + "; kept it as " +
+                        aside.filename().string() + " and started from defaults");
         return false;
     }
     // Writing now would destroy the only copy of the player's progress: play on from memory instead.
     writable_ = false;
-    warn("storage: " + path.string() + ": " + problem + "; could not keep it aside (" +
-         (ec ? ec.message() : std::string("no free name")) + "), so progress will not be saved this run");
+    Log::get().warn("storage: " + path.string() + ": " + problem + "; could not keep it aside (" +
+                    (ec ? ec.message() : std::string("no free name")) +
+                    "), so progress will not be saved this run");
     return false;
 }
 
@@ -175,8 +151,9 @@ bool Storage::set(const std::string& key, int value) {
 
 bool Storage::write() {
     if (!writable_) {
-        warn("storage: not saved: " + (dir_.empty() ? std::string("the store was never opened")
-                                                    : filePath().string() + " is not writable this run"));
+        Log::get().warn("storage: not saved: " + (dir_.empty()
+                                                      ? std::string("the store was never opened")
+                                                      : filePath().string() + " is not writable this run"));
         return false;
     }
     // Keys come from game code; a stray invalid UTF-8 byte must not make dump() throw.
@@ -184,25 +161,19 @@ bool Storage::write() {
         nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const fs::path path = filePath();
     // A name of its own per write: two games sharing a directory must not write into one file.
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir_ / (std::string(fileName) + tempSuffix + "." + std::to_string(::getpid()) + "." +
-                       std::to_string(writes_++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const TempFile created = createTempBeside(path, writes_);
+    const fs::path& temp = created.path;
+    const int fd = created.fd;
 
     auto fail = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
-        warn("storage: cannot save " + path.string() + ": " + what + ": " + errnoText(err));
+        Log::get().warn("storage: cannot save " + path.string() + ": " + what + ": " + errnoText(err));
         return false;
     };
 
     if (fd < 0) {
-        const int err = errno;
-        warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
-             errnoText(err));
+        Log::get().warn("storage: cannot save " + path.string() + ": cannot create " + temp.string() + ": " +
+                        errnoText(created.error));
         return false;
     }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
@@ -216,7 +187,8 @@ bool Storage::write() {
 
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp.string(), errno);
     if (!syncDirectory(dir_))
-        warn("storage: saved " + path.string() + " but could not sync its directory: " + errnoText(errno));
+        Log::get().warn("storage: saved " + path.string() +
+                        " but could not sync its directory: " + errnoText(errno));
     return true;
 }
 

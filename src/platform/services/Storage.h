@@ -11,7 +11,6 @@ namespace tr {
 
 class Storage {
 public:
-    using WarningSink = std::function<void(const std::string& line)>;
     /// Called after every set, written or not; the caller prints "trace store KEY VALUE".
     using TraceHook = std::function<void(const std::string& key, int value)>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -20,8 +19,7 @@ public:
     static constexpr const char* tempSuffix = ".tmp";
     static constexpr const char* corruptSuffix = ".corrupt-";
 
-    /// Without a sink, warnings go nowhere; set sinks and hooks before open().
-    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+    /// Problems go to the game log's warnings, each naming the file. Set the hook before open().
     void setTraceHook(TraceHook hook) { trace_ = std::move(hook); }
     /// Time used to name a file kept aside (UTC). Defaults to the system clock.
     void setClock(Clock clock) { clock_ = std::move(clock); }
@@ -53,11 +51,9 @@ private:
     void removeLeftovers();
     bool keepAside(const std::string& problem);
     bool write();
-    void warn(const std::string& line) const;
 
     std::filesystem::path dir_;
     std::map<std::string, int> values_;
-    WarningSink warn_;
     TraceHook trace_;
     Clock clock_;
     bool writable_ = false;

@@ -40,6 +40,8 @@ void PointerRouter::fromScreen(PointerPhase phase, glm::vec2 screen, PointerId i
     route(phase, screen, world, id);
 }
 
+glm::vec2 PointerRouter::toWorld(glm::vec2 screen) const { return mainView(engine_).screenToWorld(screen); }
+
 void PointerRouter::fromWorld(PointerPhase phase, glm::vec2 world) {
     const glm::vec2 screen = mainView(engine_).worldToScreen(world);
     // The script already set the press flags; a move only adds where it is on the screen.

@@ -30,6 +30,8 @@ public:
     /// From the window: screen pixels. Routes the pointer; Input's own pointer (world through the
     /// main camera) follows the first pointer pressed while no other was down.
     void fromScreen(PointerPhase phase, glm::vec2 screen, PointerId id = kMousePointer);
+    /// Where a screen point is in the world, through the main camera.
+    glm::vec2 toWorld(glm::vec2 screen) const;
     /// From an input script: world metres; Input already holds them.
     void fromWorld(PointerPhase phase, glm::vec2 world);
     /// From an input script's finger events: reference pixels (1280x720, origin top-left).

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "platform/input/InputRecorder.h"
 #include "platform/render/Canvas.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/window/PauseControl.h"
@@ -44,7 +46,55 @@ std::optional<Key> keyOf(SDL_Keycode k) {
     }
 }
 
+// A pointer event for the recording, in the coordinates the script reader expects.
+void recordPointer(InputAction action, glm::vec2 at, long long finger = 0) {
+    InputRecorder* recorder = InputRecorder::active();
+    if (!recorder) return;
+    InputEvent ev;
+    ev.action = action;
+    ev.x = at.x;
+    ev.y = at.y;
+    ev.finger = finger;
+    recorder->record(ev);
+}
+
+void recordPlain(InputAction action) {
+    if (InputRecorder* recorder = InputRecorder::active()) {
+        InputEvent ev;
+        ev.action = action;
+        recorder->record(ev);
+    }
+}
+
+InputAction mouseAction(PointerPhase phase) {
+    return phase == PointerPhase::Down ? InputAction::PointerDown
+           : phase == PointerPhase::Up ? InputAction::PointerUp
+                                       : InputAction::PointerMove;
+}
+
+InputAction fingerAction(PointerPhase phase) {
+    return phase == PointerPhase::Down ? InputAction::FingerDown
+           : phase == PointerPhase::Up ? InputAction::FingerUp
+                                       : InputAction::FingerMove;
+}
+
 } // namespace
+
+long long WindowEvents::recordedFinger(long long sdlId, bool lifted) {
+    long long number = 0;
+    if (auto it = fingers_.find(sdlId); it != fingers_.end()) {
+        number = it->second;
+    } else {
+        auto taken = [this](long long n) {
+            return std::any_of(fingers_.begin(), fingers_.end(),
+                               [n](const auto& f) { return f.second == n; });
+        };
+        while (taken(number)) ++number;
+        fingers_[sdlId] = number;
+    }
+    if (lifted) fingers_.erase(sdlId);
+    return number;
+}
 
 glm::vec2 WindowEvents::toPixels(glm::vec2 window) const {
     int ww = 0, wh = 0;
@@ -57,7 +107,10 @@ void WindowEvents::input(Engine& engine) {
     // Many mouse moves can arrive in one frame: the behaviours hear of the last one only.
     std::optional<glm::vec2> moved;
     auto flushMove = [&] {
-        if (moved) pointer_.fromScreen(PointerPhase::Move, *moved);
+        if (!moved) return;
+        // A move with the button up goes nowhere; the recording leaves it out.
+        if (mouseDown_) recordPointer(InputAction::PointerMove, pointer_.toWorld(*moved));
+        pointer_.fromScreen(PointerPhase::Move, *moved);
         moved.reset();
     };
     const glm::vec2 drawable{float(canvas_.width()), float(canvas_.height())};
@@ -65,6 +118,7 @@ void WindowEvents::input(Engine& engine) {
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
         case SDL_QUIT:
+            recordPlain(InputAction::Quit);
             engine.quit();
             break;
         case SDL_KEYDOWN:
@@ -79,8 +133,12 @@ void WindowEvents::input(Engine& engine) {
             if ((ev.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
             flushMove();
             mouseDown_ = ev.type == SDL_MOUSEBUTTONDOWN;
-            pointer_.fromScreen(mouseDown_ ? PointerPhase::Down : PointerPhase::Up,
-                                toPixels({float(ev.button.x), float(ev.button.y)}));
+            {
+                const PointerPhase phase = mouseDown_ ? PointerPhase::Down : PointerPhase::Up;
+                const glm::vec2 at = toPixels({float(ev.button.x), float(ev.button.y)});
+                recordPointer(mouseAction(phase), pointer_.toWorld(at));
+                pointer_.fromScreen(phase, at);
+            }
             break;
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -95,15 +153,23 @@ void WindowEvents::input(Engine& engine) {
             const PointerPhase phase = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
                                        : ev.type == SDL_FINGERUP ? PointerPhase::Up
                                                                  : PointerPhase::Move;
+            // Scripts place fingers in reference pixels whatever the window's size.
+            recordPointer(
+                fingerAction(phase), {ev.tfinger.x * 1280.f, ev.tfinger.y * 720.f},
+                recordedFinger(static_cast<long long>(ev.tfinger.fingerId), phase == PointerPhase::Up));
             pointer_.fromScreen(phase, glm::vec2(ev.tfinger.x, ev.tfinger.y) * drawable,
                                 static_cast<PointerId>(ev.tfinger.fingerId));
             break;
         }
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                recordPlain(InputAction::FocusLost);
                 PauseControl::pause(engine);
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+            recordPlain(InputAction::FocusLost);
             PauseControl::pause(engine);
             break;
         default:

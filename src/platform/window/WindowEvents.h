@@ -2,6 +2,7 @@
 // The window's events in the frame's input stage: keys into Input, mouse and fingers through the
 // pointer router, closing the window quits, losing focus or being minimised pauses the game.
 #include <glm/vec2.hpp>
+#include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/window/Gamepads.h"
@@ -20,9 +21,14 @@ private:
     /// Window coordinates (what SDL reports) to drawable pixels (what the canvas draws in).
     glm::vec2 toPixels(glm::vec2 window) const;
 
+    /// A finger's number in a recording: the smallest not held by another finger, as scripts
+    /// number them (the touch screen's own ids are arbitrary 64-bit values).
+    long long recordedFinger(long long sdlId, bool lifted);
+
     Canvas& canvas_;
     PointerRouter& pointer_;
     bool mouseDown_ = false;
+    std::map<long long, long long> fingers_;
     Gamepads gamepads_;
 };
 

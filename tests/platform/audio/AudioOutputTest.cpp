@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogWarnings.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -25,7 +27,6 @@ AudioClip sine(double hz, double seconds, float amplitude = 0.5f) {
 class LoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        out.onWarning = [this](const std::string& w) { warnings.push_back(w); };
         ASSERT_TRUE(out.open(AudioOutput::Mode::Loopback, options()))
             << (warnings.empty() ? "" : warnings[0]);
     }
@@ -37,8 +38,9 @@ protected:
     }
     std::vector<float> render(double seconds) { return out.renderLoopback(static_cast<int>(seconds * rate)); }
 
+    test::LogWarnings log;
+    std::vector<std::string>& warnings = log.lines;
     AudioOutput out;
-    std::vector<std::string> warnings;
     const AudioClip tone = sine(441.0, 1.0);
     const AudioClip otherTone = sine(623.0, 1.0);
 };
@@ -214,9 +216,9 @@ TEST_F(StereoLoopbackTest, PanLeansTowardsItsSide) {
 }
 
 TEST(AudioOutputWithoutDevice, WarnsOnceAndStaysSilent) {
+    test::LogWarnings log;
+    const std::vector<std::string>& warnings = log.lines;
     AudioOutput out;
-    std::vector<std::string> warnings;
-    out.onWarning = [&](const std::string& w) { warnings.push_back(w); };
     AudioOutputOptions o;
     o.deviceName = "no such sound card";
     EXPECT_FALSE(out.open(AudioOutput::Mode::Device, o));

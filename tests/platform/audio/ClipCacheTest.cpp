@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogWarnings.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -27,7 +29,8 @@ struct CacheFixture : ::testing::Test {
         fs::temp_directory_path() / ("trapride-clipcache-" + std::to_string(std::random_device{}()));
     fs::path sounds = root / "sounds";
     fs::path cache = root / "cache";
-    std::vector<std::string> warnings;
+    test::LogWarnings log;
+    std::vector<std::string>& warnings = log.lines;
 
     void SetUp() override {
         fs::create_directories(sounds);
@@ -39,7 +42,6 @@ struct CacheFixture : ::testing::Test {
     std::unique_ptr<ClipLibrary> start(const fs::path& cacheDir) {
         auto lib = std::make_unique<ClipLibrary>();
         lib->setCacheDir(cacheDir);
-        lib->cache().onWarning = [this](const std::string& w) { warnings.push_back(w); };
         EXPECT_TRUE(lib->loadDirectory(sounds).empty());
         return lib;
     }

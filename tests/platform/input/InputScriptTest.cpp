@@ -82,6 +82,14 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"2 finger-down -1 100 200", "finger-down needs a finger number from 0 to 1000000"},
         {"2 finger-move one 100 200", "needs a finger number"},
         {"2 finger-up 1 100 2e39", "finger-up Y '2e39' is not a number"},
+        {"2 quit now", "unexpected 'now' after quit"},
+        {"seed -1", "seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
+        {"seed 18446744073709551616", "seed needs a whole number"},
+        {"seed", "seed needs a whole number"},
+        {"frame 1.5", "frame needs its length in seconds, from 0 to 1, not '1.5'"},
+        {"frame -0.01", "frame needs its length"},
+        {"frame 0.01 0.02", "frame needs its length"},
+        {"ads phone", "ads needs window or headless, not 'phone'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -112,8 +120,8 @@ TEST(InputScriptTest, LoadNamesTheFile) {
                 ElementsAre((dir / "run.txt").string() + ":2: unknown action 'zoom' (expected "
                                                          "key-down, key-up, click, button-down, "
                                                          "button-up, pointer-down, pointer-move, "
-                                                         "pointer-up, finger-down, finger-move or "
-                                                         "finger-up)"));
+                                                         "pointer-up, finger-down, finger-move, "
+                                                         "finger-up, quit or focus-lost)"));
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/RemoteSettings.h"
 
 #include "platform/services/TempDir.h"
+#include "support/LogWarnings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ using ::testing::HasSubstr;
 
 TEST(RemoteSettingsTest, EachAccessorReadsItsOwnTypeAndFallsBackOtherwise) {
     RemoteSettings settings;
-    std::vector<std::string> warnings;
+    test::LogWarnings log;
     ASSERT_TRUE(settings.parse(R"({"storeHost": "store.example", "interstitialEvery": 3, "bloodScale": 0.5,
                                    "showRateUs": true, "huge": 5000000000, "far": 1e300})",
-                               "settings.json", [&](const std::string& w) { warnings.push_back(w); }));
-    EXPECT_TRUE(warnings.empty());
+                               "settings.json"));
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(settings.size(), 6u);
 
     EXPECT_EQ(settings.getString("storeHost", "x"), "store.example");
@@ -42,10 +43,10 @@ TEST(RemoteSettingsTest, MissingFileMeansNoSettingsAndNoWarning) {
     test::TempDir dir;
     RemoteSettings settings;
     settings.parse(R"({"a": 1})", "old.json");
-    std::vector<std::string> warnings;
-    EXPECT_TRUE(settings.load(dir / "absent.json", [&](const std::string& w) { warnings.push_back(w); }));
+    test::LogWarnings log;
+    EXPECT_TRUE(settings.load(dir / "absent.json"));
     EXPECT_EQ(settings.size(), 0u);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(RemoteSettingsTest, BrokenFileWarnsWithFileAndPlace) {
@@ -65,9 +66,10 @@ TEST(RemoteSettingsTest, BrokenFileWarnsWithFileAndPlace) {
         SCOPED_TRACE(c.content);
         const auto file = dir / "remote-settings.json";
         test::writeFile(file, c.content);
-        std::vector<std::string> warnings;
+        test::LogWarnings log;
+        const std::vector<std::string>& warnings = log.lines;
         RemoteSettings settings;
-        EXPECT_FALSE(settings.load(file, [&](const std::string& w) { warnings.push_back(w); }));
+        EXPECT_FALSE(settings.load(file));
         EXPECT_EQ(settings.size(), c.kept);
         ASSERT_EQ(warnings.size(), c.inWarning.size());
         for (std::size_t i = 0; i < warnings.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "platform/services/Storage.h"
 
 #include "platform/services/TempDir.h"
+#include "support/LogWarnings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,10 +26,9 @@ using ::testing::HasSubstr;
 
 class StorageTest : public ::testing::Test {
 protected:
-    // A store on `dir` that records its warnings and trace calls.
+    // A store on `dir` that records its trace calls; its warnings are in `warnings`.
     Storage makeStore() {
         Storage store;
-        store.setWarningSink([this](const std::string& line) { warnings.push_back(line); });
         store.setTraceHook([this](const std::string& key, int value) { traced.emplace_back(key, value); });
         return store;
     }
@@ -50,7 +50,8 @@ protected:
 
     test::TempDir temp;
     fs::path dir = temp / "data";
-    std::vector<std::string> warnings;
+    test::LogWarnings log;
+    std::vector<std::string>& warnings = log.lines;
     std::vector<std::pair<std::string, int>> traced;
 };
 

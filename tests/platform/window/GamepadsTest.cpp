@@ -2,6 +2,9 @@
 // they stand for, and a controller pulled out lets go of what it held.
 #include "platform/window/Gamepads.h"
 
+#include "platform/input/InputRecorder.h"
+#include "platform/services/TempDir.h"
+
 #include <gtest/gtest.h>
 
 namespace tr {
@@ -63,6 +66,34 @@ TEST_F(GamepadsTest, ButtonsPressTheKeysTheyStandFor) {
         EXPECT_TRUE(input.keyUp(k));
         EXPECT_FALSE(input.key(k));
     }
+}
+
+// A recorded run replays a pad's play as the keys it pressed, at the frames it pressed them.
+TEST_F(GamepadsTest, ARecordingHoldsThePadAsTheKeysItPressed) {
+    test::TempDir dir;
+    InputRecorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.open(dir / "pad.rec", error)) << error;
+    ASSERT_TRUE(rec.start(1, false, error)) << error;
+    InputRecorder::setActive(&rec);
+    auto frame = [&](double now, auto&& act) {
+        rec.beginFrame(0.5f, now);
+        act();
+        rec.endFrame();
+    };
+    frame(0.5, [&] { button(SDL_CONTROLLER_BUTTON_A, true); });
+    frame(1.0, [&] { stick(0.9f); });
+    frame(1.5, [&] { button(SDL_CONTROLLER_BUTTON_A, false); });
+    frame(2.0, [&] { stick(0.f); });
+    rec.finish();
+    InputRecorder::setActive(nullptr);
+
+    const auto result = InputScript::load(dir / "pad.rec");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    std::vector<std::string> lines;
+    for (const InputEvent& e : result.script.events()) lines.push_back(InputRecorder::formatEvent(e));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0.5 key-down Space", "1 key-down Right", "1.5 key-up Space",
+                                               "2 key-up Right", "2 quit"}));
 }
 
 TEST_F(GamepadsTest, TheStickDrivesWithoutFlickeringNearItsThreshold) {

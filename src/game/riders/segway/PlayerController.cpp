@@ -106,12 +106,21 @@ void PlayerController::OnUpdate_Keyboard() {
         keyJump();
     else if (in.keyUp(Key::Left) || in.keyUp(Key::Right))
         keyOff();
+    // Thrown off with an arrow still held from the ride, he crawls on without a second press:
+    // a player keeps holding Right and must not find the man lying there for no reason.
+    if (isMan_Alone && !isCreep_Alone) {
+        if (in.key(Key::Right))
+            keyRight();
+        else if (in.key(Key::Left))
+            keyLeft();
+    }
 }
 
 void PlayerController::keyLeft() {
     if (isMan_Alone) {
         isCreep_Alone = true;
         isLeft_Creep_Alone = true;
+        getUpToCrawl();
     } else if (isGrounded) {
         setSpeed(Speed_wheel);
     } else {
@@ -125,6 +134,7 @@ void PlayerController::keyRight() {
     if (isMan_Alone) {
         isCreep_Alone = true;
         isLeft_Creep_Alone = false;
+        getUpToCrawl();
     } else if (isGrounded) {
         setSpeed(-Speed_wheel);
     } else {

@@ -138,6 +138,8 @@ private:
     void OnUpdate_Landing();
     void OnUpdate_AirSteering();
     void OnUpdate_Creep();
+    void OnUpdate_FaceDown();
+    void getUpToCrawl();
     void OnUpdate_HumPitch();
 
     // Helpers for the injury tables.

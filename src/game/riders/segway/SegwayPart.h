@@ -20,4 +20,13 @@ enum Part : int {
     kFootL = 13,
 };
 
+// The lone man's crawl pose, as joint 0 angles in degrees: the upper arms take turns reaching
+// ahead of his head and pulling back under his chest, and the head is lifted to look ahead.
+inline constexpr float kCrawlArmReach = 115.f;
+inline constexpr float kCrawlArmPull = 45.f;
+inline constexpr float kCrawlHeadUp = 35.f;
+// His torso's angle while he crawls: the figure faces right, so at 270 his chest is on the ground
+// and his head leads to the right.
+inline constexpr float kCrawlFaceDown = 270.f;
+
 } // namespace tr::segway

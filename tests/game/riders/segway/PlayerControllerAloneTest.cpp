@@ -1,4 +1,6 @@
 // The Segway rider once he is off his scooter: self-righting in timed steps, then crawling.
+#include <cmath>
+
 #include "SegwayRig.h"
 #include "game/riders/segway/SegwayPart.h"
 
@@ -62,8 +64,8 @@ TEST_F(AloneRig, SelfRightingInTheAirRunsEveryStepOnItsTimes) {
     EXPECT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
     EXPECT_FALSE(pc().isGet_UpsideDown_Alone);
     EXPECT_FALSE(hinge(kLegLowerL, 0).useLimits() || hinge(kLegLowerR, 0).useLimits());
-    EXPECT_TRUE(pinned(kHead, -70.f));
-    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+    EXPECT_TRUE(pinned(kHead, kCrawlHeadUp));
+    EXPECT_TRUE(pinned(kArmUpperR, kCrawlArmPull) && pinned(kArmUpperL, kCrawlArmReach));
 }
 
 TEST_F(AloneRig, WithHandsOnTheGroundOnlyTheCrawlPostureIsTaken) {
@@ -81,21 +83,23 @@ TEST_F(AloneRig, WithHandsOnTheGroundOnlyTheCrawlPostureIsTaken) {
     EXPECT_EQ(logged("upside down Count = 3"), 1);
 }
 
-TEST_F(AloneRig, ArrowsCrawlOnlyInTheCrawlPostureWithStrokesAtTheirPace) {
+TEST_F(AloneRig, AnArrowRightsHimAndThenHeCrawlsWithStrokesAtTheirPace) {
     build();
     throwOff();
     handsOnGround(true);
     press(Key::Right);
     frames(1);
     EXPECT_TRUE(pc().isCreep_Alone);
+    EXPECT_TRUE(pc().isGet_UpsideDown_Alone) << "lying, the arrow first rights him";
     const float lying = rider->position().x;
-    seconds(1.f);
-    EXPECT_NEAR(rider->position().x, lying, 0.2f) << "lying, he cannot crawl yet";
+    frames(2);
+    EXPECT_NEAR(rider->position().x, lying, 0.01f) << "no crawling before the crawl posture";
     EXPECT_FLOAT_EQ(wheel().motorSpeed(), 0.f) << "the arrows no longer drive the scooter";
 
-    press(Key::Space);
     seconds(0.2f);
     ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+    EXPECT_EQ(logged("upside down Count = 3"), 1);
+    pc().Creep_Ani_Timer = 0.f; // count the strokes' pace from here
     const float start = rider->position().x;
     const float delay = pc().Creep_Ani_Delay;
     seconds(delay + 0.06f);
@@ -122,12 +126,59 @@ TEST_F(AloneRig, CrawlStrokesAlternateTheArms) {
     throwOff();
     pc().Get_UpsideDown_Alone_Count = 4;
     pc().Creep_Ani();
-    EXPECT_TRUE(pinned(kArmUpperL, -50.f) && pinned(kArmUpperR, -100.f));
+    EXPECT_TRUE(pinned(kArmUpperL, kCrawlArmPull) && pinned(kArmUpperR, kCrawlArmReach));
     EXPECT_EQ(pc().Step_Go_Alone, 1);
     pc().Creep_Ani();
-    EXPECT_TRUE(pinned(kArmUpperR, -50.f) && pinned(kArmUpperL, -100.f));
+    EXPECT_TRUE(pinned(kArmUpperR, kCrawlArmPull) && pinned(kArmUpperL, kCrawlArmReach));
     EXPECT_EQ(pc().Step_Go_Alone, 0);
     pc().Get_UpsideDown_Alone_Count = 3;
     pc().Creep_Ani();
     EXPECT_EQ(pc().Step_Go_Alone, 0) << "no strokes outside the crawl posture";
+}
+
+// With the template's own probes on real ground, nothing faked: a man who lay still with his arms
+// in the air, or crawled on his back, fails this.
+TEST_F(AloneRig, OnRealGroundHeCrawlsFaceDownAwayFromTheScooter) {
+    struct Case {
+        const char* name;
+        float spin;     // degrees per second given to the torso as he falls: lands him on his back
+        bool heldRight; // Right held from the ride on, never pressed again, no jump
+    };
+    for (const Case c : {Case{"as he falls", 0.f, false}, Case{"rolled over", -500.f, false},
+                         Case{"Right held from the ride", 0.f, true}}) {
+        SCOPED_TRACE(c.name);
+        build();
+        if (c.heldRight) press(Key::Right);
+        seconds(0.3f);
+        pc().cut_Hand_Segway_L();
+        pc().cut_Hand_Segway_R();
+        pc().objBody->get<Body>()->setAngularVelocity(c.spin);
+        const float wheelX = pc().SegwayWheels->position().x;
+        seconds(2.f);
+        float start = pc().objBody->position().x;
+        if (!c.heldRight) {
+            press(Key::Space);
+            frames(1);
+            release(Key::Space);
+            seconds(4.f);
+            ASSERT_EQ(pc().Get_UpsideDown_Alone_Count, 4);
+            start = pc().objBody->position().x;
+            press(Key::Right);
+        }
+        int faceDown = 0, samples = 0;
+        for (int i = 0; i < 100; ++i) { // 8 s
+            frames(4);
+            const float a = zAngleOf(pc().objBody->rotation());
+            faceDown += std::abs(a - kCrawlFaceDown) < 50.f;
+            ++samples;
+        }
+        const float crawled = pc().objBody->position().x - start;
+        EXPECT_GT(crawled, 0.6f * pc().Speed_Creep_Alone * 8.f) << "he must make headway";
+        EXPECT_GT(faceDown, samples * 8 / 10) << "chest down most of the time";
+        EXPECT_GT(pc().objBody->position().x, wheelX + 3.f) << "he leaves the scooter's wheel behind";
+        for (int id : {kHandR, kHandL})
+            EXPECT_LT(part(id).entity()->position().y, 0.25f) << "hands on the ground, not in the air";
+        release(Key::Right);
+        frames(1);
+    }
 }

@@ -1,0 +1,49 @@
+# Motorbike tracks 3 and up: each is won by its script within its time window on the default model,
+# with no crash on the way, and crashed by another: the rider strikes the ground or a trap, the crash
+# sound plays once and the level is lost, never won.
+source "$(dirname "$0")/lib.bash"
+INPUTS="$(dirname "$0")/input"
+
+expect_grep() {
+    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace contact' "$1" | tail -n 40 >&2; fail "$3"; }
+}
+count() { grep -cE -- "^\[[0-9.]+\] $2\$" "$1" || true; }
+# when FILE LINE: the time of the first line that reads LINE.
+when() {
+    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
+}
+ride() {
+    local track="$1" kind="$2" out="$WORK/track$1_$2"
+    mkdir -p "$out.data"
+    run_game 0 "$out" --headless --assets "$ASSETS" --scene "Bike_Track$track" --run-for 30 --seed 7 --log-time --trace \
+        --input "$INPUTS/bike_track${track}_$kind.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
+        --data-dir "$out.data" </dev/null
+}
+
+# track, earliest and latest win (seconds), what the crash ride hits
+while read -r track lo hi hit; do
+    "$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF "Bike_Track$track" ||
+        fail "Bike_Track$track is not in the build order"
+
+    ride "$track" win
+    out="$WORK/track${track}_win"
+    expect_grep "$out" '^\[[0-9.]+\] Victory$' "track $track was not won"
+    expect_grep "$out" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Victory true$' "track $track: no victory panel"
+    [ "$(count "$out" 'Gameover')" -eq 0 ] || fail "the winning ride of track $track crashed"
+    expect_grep "$out" '^\[[0-9.]+\] sound freeSpin $' "track $track: the bike never left the ground"
+    won=$(when "$out" Victory)
+    awk -v t="$won" -v lo="$lo" -v hi="$hi" 'BEGIN { exit !(t >= lo && t <= hi) }' ||
+        fail "track $track won at $won s, outside $lo..$hi s"
+
+    ride "$track" crash
+    out="$WORK/track${track}_crash"
+    expect_grep "$out" "^\[[0-9.]+\] bike crashed: $hit\$" "track $track: the crash ride did not end in: $hit"
+    [ "$(count "$out" 'Gameover')" -eq 1 ] || fail "the crash on track $track did not lose the level exactly once"
+    [ "$(count "$out" 'trace sound bike_crash')" -eq 1 ] || fail "track $track: the crash sound did not play once"
+    [ "$(count "$out" 'Victory')" -eq 0 ] || fail "the crashed ride of track $track was won"
+    echo "track $track: won at $won s, crashed"
+done <<'TABLE'
+3 10.5 12.5 (Head|Rider) hit the ground
+4 11.5 13.0 (Head|Rider) hit Blade
+TABLE
+echo "bike_tracks: ok"

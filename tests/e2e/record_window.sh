@@ -1,0 +1,113 @@
+# A run played in a real window, by real key presses and mouse clicks through the display server,
+# is recorded; the recording replayed headless gives the same run: the same log line for line,
+# the same win at the same time, though the window's frames came as fast as the machine let them.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
+        TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
+    fi
+    # 77 tells ctest the test was skipped, not passed.
+    echo "record_window: SKIPPED: no display and no xvfb-run to make one"
+    exit 77
+fi
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
+    echo "record_window: SKIPPED: needs an X display and xdotool (scripts/install-deps installs it)"
+    exit 77
+fi
+source "$(dirname "$0")/lib.bash"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+expect_grep() {
+    grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
+}
+
+# The window is 1280x720; the positions below are those of the buttons on it.
+find_window() {
+    WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
+    [ -n "$WINDOW" ] || return 1
+    xdotool windowfocus "$WINDOW" 2>/dev/null || true
+    xdotool mousemove --window "$WINDOW" 100 600
+}
+at() { xdotool mousemove --window "$WINDOW" "$1" "$2"; }
+
+# Full throttle, a pause with Escape, Resume clicked with the mouse, on to the flag.
+pause_and_win() {
+    find_window || return 1
+    sleep 0.3
+    xdotool keydown Right
+    sleep 1.2
+    xdotool key Escape
+    sleep 0.7
+    at 640 285
+    xdotool click 1
+    sleep 0.3
+    at 100 600
+}
+
+# Throttle leaning back until the bike flips; Revive, the whole video in the window, the marker
+# dragged back with the mouse, "Ride here", then on to the flag.
+revive_and_win() {
+    find_window || return 1
+    sleep 0.3
+    xdotool keydown Right keydown z
+    sleep 2.5
+    at 640 470
+    xdotool click 1
+    sleep 7
+    at 378 360
+    xdotool mousedown 1
+    for x in 360 340 320 300; do
+        at "$x" 360
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 0.2
+    at 640 632
+    xdotool click 1
+    sleep 0.1
+    xdotool keyup z keyup Right
+    sleep 0.3
+    xdotool keydown Right
+}
+
+ARGS=(--assets "$ASSETS" --scene Bike_Track1 --log-time --trace --seed 7 --ads-interstitial not-ready)
+
+# session NAME SECONDS PLAYER [ARGS...]: plays the level in a window for SECONDS while PLAYER
+# presses keys and clicks, recording it; then replays the recording headless and wants the same
+# output, line for line. The window run's output is in $WORK/NAME, its recording in NAME.rec.
+session() {
+    local name="$1" seconds="$2" player="$3"
+    shift 3
+    "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
+        --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
+    local game=$! status=0
+    "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
+    wait "$game" || status=$?
+    xdotool keyup Right keyup z
+    [ "$status" = 0 ] || { tail -n 20 "$WORK/$name.err" >&2; fail "$name: the window run exited with $status"; }
+    if grep -q "cannot open a window" "$WORK/$name.err"; then fail "$name: no window was opened"; fi
+    expect_grep "$WORK/$name" '^\[[0-9.]+\] Victory$' "$name: the bike did not reach the flag"
+    expect_grep "$WORK/$name.rec" '^ads window$' "$name: the recording does not say its ads were in a window"
+    # Real frames are not all of one length.
+    [ "$(grep '^frame ' "$WORK/$name.rec" | sort -u | wc -l)" -gt 5 ] || fail "$name: the window's frames were all alike"
+
+    run_game 0 "$WORK/$name.replay" "${ARGS[@]}" "$@" --headless --input "$WORK/$name.rec" \
+        --data-dir "$WORK/$name.replay-data"
+    diff "$WORK/$name" "$WORK/$name.replay" >"$WORK/$name.diff" ||
+        { head -n 20 "$WORK/$name.diff" >&2; fail "$name: the headless replay differs from the window run"; }
+    echo "$name: $(grep -E '^\[[0-9.]+\] Victory$' "$WORK/$name.replay") in the window and in the replay"
+}
+
+session pause 12 pause_and_win --ads-rewarded not-ready
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "Escape did not pause"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' \
+    "the mouse click did not resume"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Escape$' "the recording has no Escape"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "the recording has no click"
+
+# The video runs its six seconds in the window, so the replay must show it as long.
+session revive 24 revive_and_win
+expect_grep "$WORK/revive" '^\[[0-9.]+\] trace ad rewarded finished$' "the video did not play to its end"
+expect_grep "$WORK/revive" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
+expect_grep "$WORK/revive.rec" '^[0-9.e-]+ pointer-move [-0-9.e]+ [-0-9.e]+$' "the recording has no drag"
+echo "record_window: ok"
