@@ -20,9 +20,10 @@ expect_grep() {
     grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
 }
 
-# The window is 1280x720; the positions below are those of the buttons on it.
+# The window is 1280x720; the positions below are those of the buttons on it. Only this run's
+# window: other window tests may have theirs open on the same display at the same time.
 find_window() {
-    WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
+    WINDOW=$(xdotool search --sync --onlyvisible --pid "$GAME_PID" --name '^Trapride$' | head -n 1)
     [ -n "$WINDOW" ] || return 1
     xdotool windowfocus "$WINDOW" 2>/dev/null || true
     xdotool mousemove --window "$WINDOW" 100 600
@@ -82,6 +83,7 @@ session() {
     "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
         --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
     local game=$! status=0
+    GAME_PID=$game
     "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
     wait "$game" || status=$?
     xdotool keyup Right keyup z
