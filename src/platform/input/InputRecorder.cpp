@@ -161,6 +161,9 @@ std::string InputRecorder::formatEvent(const InputEvent& e) {
     case InputAction::PointerUp:
         line += " " + exact(e.x) + " " + exact(e.y);
         break;
+    case InputAction::Screen:
+        line += " " + std::to_string(e.width) + " " + std::to_string(e.height);
+        break;
     case InputAction::Quit:
     case InputAction::FocusLost:
         break;

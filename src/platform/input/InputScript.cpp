@@ -21,7 +21,7 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputAction, std::string_view>, 13> actionNames{{
+constexpr std::array<std::pair<InputAction, std::string_view>, 14> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
     {InputAction::Click, "click"},
@@ -35,12 +35,13 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 13> actionNames{{
     {InputAction::FingerUp, "finger-up"},
     {InputAction::Quit, "quit"},
     {InputAction::FocusLost, "focus-lost"},
+    {InputAction::Screen, "screen"},
 }};
 
 constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter";
 constexpr std::string_view actionList =
     "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
-    "finger-move, finger-up, quit or focus-lost";
+    "finger-move, finger-up, quit, focus-lost or screen";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -82,6 +83,19 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     case InputAction::Quit:
     case InputAction::FocusLost:
         break;
+    case InputAction::Screen: {
+        int size[2] = {0, 0};
+        for (int& v : size) {
+            const std::string_view word = nextWord(rest);
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+            if (word.empty() || ec != std::errc() || end != word.data() + word.size() || v < 1 || v > 16384)
+                return "screen needs a width and a height in pixels, each from 1 to 16384, not " +
+                       quoted(word);
+        }
+        event.width = size[0];
+        event.height = size[1];
+        break;
+    }
     case InputAction::KeyDown:
     case InputAction::KeyUp: {
         const std::string_view keyWord = nextWord(rest);

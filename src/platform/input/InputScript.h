@@ -28,8 +28,9 @@ enum class InputAction {
     FingerDown,
     FingerMove,
     FingerUp,
-    Quit,     ///< the window was closed
-    FocusLost ///< the window lost focus or went to the background
+    Quit,      ///< the window was closed
+    FocusLost, ///< the window lost focus or went to the background
+    Screen     ///< the drawing surface has a new size in pixels
 };
 
 /// The spelling used in scripts: "key-down", "pointer-move".
@@ -43,6 +44,8 @@ struct InputEvent {
     float x = 0;          ///< pointer-*: world metres; finger-*: reference pixels
     float y = 0;          ///< pointer-*: world metres; finger-*: reference pixels (y down)
     long long finger = 0; ///< finger-*: which finger
+    int width = 0;        ///< screen: pixels
+    int height = 0;       ///< screen: pixels
     int line = 0;         ///< 1-based line in the script, for messages
 };
 

@@ -18,6 +18,9 @@ void ScriptedInput::input(Engine& engine) {
         case InputAction::FocusLost:
             if (focusLost) focusLost(engine);
             break;
+        case InputAction::Screen:
+            if (screenSize) screenSize(engine, ev.width, ev.height);
+            break;
         case InputAction::KeyDown:
         case InputAction::KeyUp:
             engine.input().keyEvent(ev.key, ev.action == InputAction::KeyDown);

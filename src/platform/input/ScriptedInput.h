@@ -24,6 +24,8 @@ public:
         fingerRouter;
     /// The window lost focus: pauses a running game. Set by whoever owns the pause.
     static inline std::function<void(Engine&)> focusLost;
+    /// A recorded window's size, for a replay to lay the screen out as the window did.
+    static inline std::function<void(Engine&, int width, int height)> screenSize;
 
 private:
     InputScriptPlayer player_;

@@ -83,6 +83,9 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"2 finger-move one 100 200", "needs a finger number"},
         {"2 finger-up 1 100 2e39", "finger-up Y '2e39' is not a number"},
         {"2 quit now", "unexpected 'now' after quit"},
+        {"2 screen 0 720", "screen needs a width and a height in pixels, each from 1 to 16384, not '0'"},
+        {"2 screen 1280", "screen needs a width and a height in pixels, each from 1 to 16384, not ''"},
+        {"2 screen 1280.5 720", "screen needs a width and a height"},
         {"seed -1", "seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {"seed 18446744073709551616", "seed needs a whole number"},
         {"seed", "seed needs a whole number"},
@@ -127,7 +130,7 @@ TEST(InputScriptTest, LoadNamesTheFile) {
                                                                     "key-down, key-up, click, button-down, "
                                                                     "button-up, pointer-down, pointer-move, "
                                                                     "pointer-up, finger-down, finger-move, "
-                                                                    "finger-up, quit or focus-lost)");
+                                                                    "finger-up, quit, focus-lost or screen)");
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
 
