@@ -120,9 +120,11 @@ int runApp(const Options& o) {
     // Only the recipes are read here; a clip is made when it is first played (never, without a
     // sound device), from the cache when an earlier run kept it.
     Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
-    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
+    DataErrors recipeErrors;
+    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string(), &recipeErrors);
     if (o.check) {
-        DataErrors all = assets.checkAll();
+        DataErrors all = std::move(recipeErrors);
+        for (DataError& e : assets.checkAll()) all.push_back(std::move(e));
         for (auto& e : all) report(e);
         if (!all.empty()) {
             std::fprintf(stderr, "trapride: %zu error(s) in the game's data\n", all.size());
@@ -132,6 +134,8 @@ int runApp(const Options& o) {
                     assets.templateNames().size());
         return exitDone;
     }
+    // A bad recipe silences its clip, not the game.
+    for (const DataError& e : recipeErrors) Log::get().error(e.text());
 
     // The recording's file is made first, so a place it cannot be written stops the run before
     // anything else is read or written; the file itself is replaced only once the run starts.

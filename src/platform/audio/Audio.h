@@ -15,8 +15,9 @@ public:
     static Audio& get();
 
     /// Reads the recipes of assets/sounds once; later calls with the same folder do nothing. The
-    /// samples are made when first played, or by clips().prepare().
-    void loadClips(const std::string& soundsDir);
+    /// samples are made when first played, or by clips().prepare(). A bad recipe costs its clip
+    /// only: its error goes to `errors` when given, else to the log.
+    void loadClips(const std::string& soundsDir, DataErrors* errors = nullptr);
     /// Where made clips are kept between runs (none unless set).
     void setClipCacheDir(const std::string& dir) { clips_.setCacheDir(dir); }
     ClipLibrary& clips() { return clips_; }
