@@ -44,5 +44,6 @@ while read -r track lo hi hit; do
     echo "track $track: won at $won s, crashed"
 done <<'TABLE'
 3 10.5 12.5 (Head|Rider) hit the ground
+4 11.5 13.0 (Head|Rider) hit Blade
 TABLE
 echo "bike_tracks: ok"

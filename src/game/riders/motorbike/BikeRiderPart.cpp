@@ -13,7 +13,17 @@ void BikeRiderPart::describe(TypeBuilder<BikeRiderPart>& t) { t.field("bike", &B
 
 void BikeRiderPart::onContactEnter(const Collision& c) {
     const Entity* other = c.otherCollider && c.otherCollider->alive() ? c.otherCollider->entity() : c.other;
-    if (!other || other->layer() != layer::Ground) return;
+    if (other && other->layer() == layer::Ground) crash("hit the ground");
+}
+
+void BikeRiderPart::onTriggerEnter(Collider& other) {
+    // Saws, spikes and blades are trigger areas that the other riders feel through their body
+    // parts; a rider on the bike who rides into one must lose as surely as one who lands on his head.
+    const Entity* e = other.entity();
+    if (e && (e->tag() == "Enemy" || e->tag() == "Explorer")) crash("hit " + e->name());
+}
+
+void BikeRiderPart::crash(const std::string& how) {
     BikeController* b = bike.get();
     if (!b) {
         Log::get().warn("BikeRiderPart on " + entity()->path() + ": no bike to crash");
@@ -21,7 +31,7 @@ void BikeRiderPart::onContactEnter(const Collision& c) {
     }
     GameManager* gm = GameManager::instance.get();
     if (b->crashed || (gm && (gm->isVictory || gm->isGameOver))) return;
-    Log::get().info("bike crashed: " + entity()->name() + " hit the ground");
+    Log::get().info("bike crashed: " + entity()->name() + " " + how);
     b->setCrashed(true);
     if (gm)
         gm->Gameover();

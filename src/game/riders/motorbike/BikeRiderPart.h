@@ -1,6 +1,9 @@
 #pragma once
-// The rider's head or body on the motorbike. Striking the ground with either crashes the bike and
-// loses the level; once the level is won it silences the engine for good.
+// The rider's head or body on the motorbike. Striking the ground with either, or riding into a
+// cutting hazard or a blast, crashes the bike and loses the level; once the level is won it
+// silences the engine for good.
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
 #include "platform/data/Registry.h"
@@ -18,7 +21,11 @@ public:
     Ref<BikeController> bike;
 
     void onContactEnter(const Collision& c) override;
+    void onTriggerEnter(Collider& other) override;
     void onFrame() override;
+
+private:
+    void crash(const std::string& how);
 };
 
 } // namespace tr
