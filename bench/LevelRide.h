@@ -54,7 +54,7 @@ struct LevelRide {
               std::uint64_t seed = 3) {
         tr::InputScriptResult script = tr::InputScript::load(level.script);
         if (!script.ok()) {
-            error = script.errors.front();
+            error = script.errors.front().text();
             return false;
         }
         engine = std::make_unique<tr::Engine>();

@@ -56,7 +56,7 @@ Setup* setup() {
                             "world1_level1_win.txt";
         InputScriptResult r = InputScript::load(script);
         if (!r.ok()) {
-            std::fprintf(stderr, "%s\n", r.errors.front().c_str());
+            std::fprintf(stderr, "%s\n", r.errors.front().text().c_str());
             return nullptr;
         }
         made->ride = std::move(r.script);

@@ -65,7 +65,7 @@ Level* level() {
                             "world3_level4_win.txt";
         InputScriptResult r = InputScript::load(script);
         if (!r.ok()) {
-            std::fprintf(stderr, "%s\n", r.errors.front().c_str());
+            std::fprintf(stderr, "%s\n", r.errors.front().text().c_str());
             return nullptr;
         }
         made->ride = std::move(r.script);

@@ -69,6 +69,9 @@ std::string findDataDir(const Options& o) {
     return dir;
 }
 
+// Whatever the game was given that it cannot use is printed the same way before it stops.
+void report(const DataError& e) { std::fprintf(stderr, "trapride: %s\n", e.text().c_str()); }
+
 } // namespace
 
 int runApp(const Options& o) {
@@ -90,7 +93,7 @@ int runApp(const Options& o) {
     // Everything the command line names is checked before anything is read, created or written.
     std::error_code ec;
     if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec)) {
-        std::fprintf(stderr, "trapride: --assets: %s is not a directory\n", tr::quoted(o.assetsDir).c_str());
+        report(DataError{{}, "--assets", tr::quoted(o.assetsDir) + " is not a directory"});
         return exitBadArguments;
     }
     AssetLibrary assets;
@@ -103,9 +106,10 @@ int runApp(const Options& o) {
     }
     if (!o.scene.empty() && std::find(assets.buildOrder().begin(), assets.buildOrder().end(), o.scene) ==
                                 assets.buildOrder().end()) {
-        std::fprintf(stderr,
-                     "trapride: --scene: %s is not in the build order (trapride --list-scenes lists it)\n",
-                     tr::quoted(o.scene).c_str());
+        report(
+            DataError{{},
+                      "--scene",
+                      tr::quoted(o.scene) + " is not in the build order (trapride --list-scenes lists it)"});
         return exitBadArguments;
     }
     if (o.listScenes) {
@@ -119,7 +123,7 @@ int runApp(const Options& o) {
     Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
     if (o.check) {
         DataErrors all = assets.checkAll();
-        for (auto& e : all) std::fprintf(stderr, "trapride: %s\n", e.text().c_str());
+        for (auto& e : all) report(e);
         if (!all.empty()) {
             std::fprintf(stderr, "trapride: %zu error(s) in the game's data\n", all.size());
             return exitBadData;
@@ -145,7 +149,7 @@ int runApp(const Options& o) {
     if (!o.inputFile.empty()) {
         InputScriptResult r = InputScript::load(o.inputFile);
         if (!r.ok()) {
-            for (auto& e : r.errors) std::fprintf(stderr, "trapride: %s\n", e.c_str());
+            for (auto& e : r.errors) report(e);
             return exitBadData;
         }
         script = std::move(r.script);

@@ -195,23 +195,28 @@ OptionsResult parseOptions(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg.substr(0, 2) != "--" || arg.size() == 2) {
-            result.error = arg.substr(0, 1) == "-" ? "unknown option " + quoted(arg) + " (see --help)"
-                                                   : "unexpected argument " + quoted(arg) + " (see --help)";
+            result.error =
+                DataError{{},
+                          {},
+                          arg.substr(0, 1) == "-" ? "unknown option " + quoted(arg) + " (see --help)"
+                                                  : "unexpected argument " + quoted(arg) + " (see --help)"};
             return result;
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const OptionEntry* entry = findOption(name);
         if (!entry) {
-            result.error = "unknown option " + quoted(name) + " (see --help)";
+            result.error = DataError{{}, {}, "unknown option " + quoted(name) + " (see --help)"};
             return result;
         }
-        const std::string prefix = std::string(name) + ": ";
+        auto fail = [&](std::string problem) {
+            result.error = DataError{{}, std::string(name), std::move(problem)};
+        };
 
         std::string_view value;
         if (entry->valueName.empty()) {
             if (equals != std::string_view::npos) {
-                result.error = prefix + "takes no value";
+                fail("takes no value");
                 return result;
             }
         } else {
@@ -221,24 +226,24 @@ OptionsResult parseOptions(std::span<const std::string_view> args) {
                 value = args[++i];
             }
             if (value.empty()) {
-                result.error = prefix + "needs a value (" + std::string(entry->valueName) + ")";
+                fail("needs a value (" + std::string(entry->valueName) + ")");
                 return result;
             }
             if (!seen.insert(entry->name).second) {
-                result.error = prefix + "given twice";
+                fail("given twice");
                 return result;
             }
         }
         if (std::string problem = entry->apply(result.options, value); !problem.empty()) {
-            result.error = prefix + problem;
+            fail(std::move(problem));
             return result;
         }
     }
     const Options& o = result.options;
     if (!o.screenshot.empty() && !o.screenshotAt)
-        result.error = "--screenshot: needs --screenshot-at SECONDS";
+        result.error = DataError{{}, "--screenshot", "needs --screenshot-at SECONDS"};
     else if (o.screenshotAt && o.screenshot.empty())
-        result.error = "--screenshot-at: needs --screenshot FILE";
+        result.error = DataError{{}, "--screenshot-at", "needs --screenshot FILE"};
     return result;
 }
 

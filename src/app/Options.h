@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/DataError.h"
 #include "platform/services/AdService.h"
 
 namespace tr {
@@ -52,8 +53,9 @@ struct Options {
 
 struct OptionsResult {
     Options options;
-    std::string error; ///< one line, without the program name; empty when the line was good
-    bool ok() const { return error.empty(); }
+    /// The first problem: the option is the place ("--seed: ..."); none when the line was good.
+    std::optional<DataError> error;
+    bool ok() const { return !error; }
 };
 
 /// Parses the arguments after the program name. Every option with a value also accepts

@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     tr::OptionsResult parsed = tr::parseOptions(argc, argv);
     if (!parsed.ok()) {
-        std::fprintf(stderr, "trapride: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "trapride: %s\n", parsed.error->text().c_str());
         return tr::exitBadArguments;
     }
     return tr::runApp(parsed.options);

@@ -84,7 +84,7 @@ TEST(OptionsTest, GoodCommandLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const OptionsResult result = parse(c.args);
-        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_TRUE(result.ok()) << result.error->text();
         c.check(result.options);
     }
 }
@@ -133,15 +133,16 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineReason) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const OptionsResult result = parse(c.args);
         EXPECT_FALSE(result.ok());
-        EXPECT_THAT(result.error, StartsWith(c.reason));
-        EXPECT_EQ(result.error.find('\n'), std::string::npos);
+        ASSERT_TRUE(result.error);
+        EXPECT_THAT(result.error->text(), StartsWith(c.reason));
+        EXPECT_EQ(result.error->text().find('\n'), std::string::npos);
     }
 }
 
 TEST(OptionsTest, ArgvFormSkipsTheProgramName) {
     const char* argv[] = {"trapride", "--headless", "--seed", "7"};
     const OptionsResult result = parseOptions(4, argv);
-    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error->text();
     EXPECT_TRUE(result.options.headless);
     EXPECT_EQ(result.options.seed, 7u);
 }

@@ -56,6 +56,10 @@ OUT="$WORK/revive"
 expect_grep "$OUT" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
 [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the revived bike crashed again"
 expect_grep "$OUT" '^\[[0-9.]+\] Victory$' "the revived bike did not win"
+# The throttle held through the crash and the revive drives the fresh bike without a new press.
+REWARDED=finished ride held "$INPUTS/bike_track1_revive_held.txt"
+expect_grep "$WORK/held" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
+expect_grep "$WORK/held" '^\[[0-9.]+\] Victory$' "the bike revived with the throttle held did not ride on to the flag"
 
 # The stored model rides in place of the track's own bike, and the camera stays on it.
 for n in 2 3; do

@@ -60,11 +60,13 @@ revive_and_win() {
         sleep 0.05
     done
     xdotool mouseup 1
+    # Off the lean before riding on: the fresh bike takes the keys still held as held.
+    xdotool keyup z
     sleep 0.2
     at 640 632
     xdotool click 1
     sleep 0.1
-    xdotool keyup z keyup Right
+    xdotool keyup Right
     sleep 0.3
     xdotool keydown Right
 }

@@ -57,6 +57,24 @@ for other in DadSon JiangShi WheelChair_Guy; do
     if grep -q "Panel_Control/$other true" "$WORK/w1"; then fail "world 1 showed the $other buttons too"; fi
 done
 
+# The motorbike: throttle and brake under the left thumb, the leans in the right corner. Track 1
+# is won by the throttle finger; the crash script's wheelie, leant back by a second finger, lays
+# the rider down.
+bike() { # bike NAME SCRIPT
+    LEAN_FORWARD="1169 609" LEAN_BACK="999 609" fingers bike "$2" >"$WORK/$1.input"
+    if grep -q 'key-' "$WORK/$1.input"; then fail "bike: the touch script still has key events"; fi
+    run_game 0 "$WORK/$1" --headless --assets "$ASSETS" --scene Bike_Track1 --seed 7 --input "$WORK/$1.input" \
+        --run-for 20 --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$1.data" --trace
+    grep -q '^trace active LevelCommon/Canvas/Panel_Control/Bike1 true$' "$WORK/$1" || fail "bike: the motorbike buttons did not show"
+}
+bike bikewin "$INPUTS/bike_track1_win.txt"
+grep -qxF "Victory" "$WORK/bikewin" || fail "track 1 was not won by touch"
+grep -qE '^(Gameover|bike crashed)' "$WORK/bikewin" && fail "the bike crashed on its way by touch"
+bike bikecrash "$INPUTS/bike_track1_crash.txt"
+grep -q 'finger-down 4 999 609' "$WORK/bikecrash.input" || fail "bike: the crash script leans back with no finger"
+grep -qE '^bike crashed: (Head|Rider) hit the ground$' "$WORK/bikecrash" || fail "leaning back by touch did not flip the bike"
+echo "touch: the motorbike rides and leans by fingers"
+
 # Letting go of the left button while the right one is held stops the scooter (the release is shared).
 cat >"$WORK/stop.input" <<EOT
 0.5 finger-down 1 $RIGHT

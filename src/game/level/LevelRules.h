@@ -5,8 +5,8 @@
 // one entity.
 #include <string>
 
+#include "platform/core/DataError.h"
 #include "platform/core/Scene.h"
-#include "platform/data/DataError.h"
 
 namespace tr {
 

@@ -18,14 +18,14 @@ void ClipLibrary::setCacheDir(const std::filesystem::path& dir) {
     shared_->cache = std::make_unique<ClipCache>(dir);
 }
 
-std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth) {
-    std::vector<SynthError> errors;
+DataErrors ClipLibrary::loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth) {
+    DataErrors errors;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
-        errors.push_back(SynthError{dir.string(), "/", "cannot list the folder: " + ec.message()});
+        errors.push_back(DataError{dir.string(), "/", "cannot list the folder: " + ec.message()});
         return errors;
     }
     std::sort(files.begin(), files.end());
@@ -35,15 +35,14 @@ std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& 
         const std::string name = file.stem().string();
         std::string text;
         if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok()) {
-            errors.push_back(SynthError{fileName, "/", r.problem});
+            errors.push_back(DataError{fileName, "/", r.problem});
             continue;
         }
         SynthResult<ClipRecipe> parsed;
         try {
             parsed = RecipeParser::parse(text, fileName, name);
         } catch (const std::exception& e) {
-            errors.push_back(
-                SynthError{fileName, "/", std::string("could not read the recipe: ") + e.what()});
+            errors.push_back(DataError{fileName, "/", std::string("could not read the recipe: ") + e.what()});
             continue;
         }
         if (!parsed) {
@@ -63,7 +62,7 @@ std::vector<SynthError> ClipLibrary::loadDirectory(const std::filesystem::path& 
                 made = synth.render(*recipe, fileName);
             } catch (const std::exception& e) {
                 // If memory runs out, a sound is not worth the game.
-                made.error = SynthError{fileName, "/", std::string("could not synthesize: ") + e.what()};
+                made.error = DataError{fileName, "/", std::string("could not synthesize: ") + e.what()};
             }
             if (!made) {
                 Log::get().error(made.error.text());
@@ -116,7 +115,7 @@ bool ClipLibrary::prepare(double seconds) {
     return false;
 }
 
-std::vector<SynthError> ClipLibrary::prepareAll() {
+DataErrors ClipLibrary::prepareAll() {
     for (auto& [name, clip] : clips_) clip.samples();
     return shared_->errors;
 }

@@ -25,8 +25,7 @@ public:
 
     // Reads every *.json in the folder. Recipes that fail are reported and skipped; the rest
     // still load, so one broken file costs one sound, not the game's audio.
-    std::vector<SynthError> loadDirectory(const std::filesystem::path& dir,
-                                          const ClipSynth& synth = ClipSynth{});
+    DataErrors loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth = ClipSynth{});
 
     /// Where rendered clips are kept between runs; an empty folder (the default) keeps none.
     void setCacheDir(const std::filesystem::path& dir);
@@ -43,15 +42,15 @@ public:
     /// is pending and seconds > 0); true while some are left.
     bool prepare(double seconds);
     /// Makes every pending clip; the errors of recipes that turned out silent.
-    std::vector<SynthError> prepareAll();
+    DataErrors prepareAll();
 
     /// Recipes that failed only when rendered (so far).
-    const std::vector<SynthError>& renderErrors() const { return shared_->errors; }
+    const DataErrors& renderErrors() const { return shared_->errors; }
 
 private:
     struct Shared {
         std::unique_ptr<ClipCache> cache = std::make_unique<ClipCache>();
-        std::vector<SynthError> errors;
+        DataErrors errors;
     };
     std::shared_ptr<Shared> shared_;
     std::map<std::string, AudioClip, std::less<>> clips_;

@@ -3,6 +3,8 @@
 // The parsed form of a sound recipe (see ClipSynth.h for the JSON it comes from). Plain data:
 // RecipeParser fills it, ClipSynth renders it, tests may build one by hand.
 
+#include "platform/core/DataError.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,20 +15,12 @@
 
 namespace tr {
 
-// Where a recipe went wrong. path is a JSON pointer ("/parts/2/env/attack"), or "line L, column C"
-// when the text is not JSON at all.
-struct SynthError {
-    std::string file;
-    std::string path;
-    std::string message;
-
-    std::string text() const { return file + ": " + path + ": " + message; }
-};
-
+// A recipe's error is a DataError whose place is a JSON pointer ("/parts/2/env/attack"), "/" for the
+// whole file, or "line L, column C" when the text is not JSON at all.
 template <class T>
 struct SynthResult {
     std::optional<T> value;
-    SynthError error;
+    DataError error;
 
     bool ok() const { return value.has_value(); }
     explicit operator bool() const { return ok(); }

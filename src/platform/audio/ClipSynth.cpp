@@ -301,7 +301,7 @@ SynthResult<AudioClip> ClipSynth::render(const ClipRecipe& recipe, const std::st
     float peak = 0.0f;
     for (float s : mix) peak = std::max(peak, std::fabs(s));
     if (!(peak > 1e-6f)) {
-        result.error = SynthError{fileName, "/parts", "the recipe renders to silence"};
+        result.error = DataError{fileName, "/parts", "the recipe renders to silence"};
         return result;
     }
     const float scale = static_cast<float>(recipe.peak) / peak;
@@ -320,14 +320,14 @@ SynthResult<AudioClip> ClipSynth::fromJson(std::string_view text, const std::str
     } catch (const std::exception& e) {
         // Nothing above should throw past the parser; if memory runs out, a sound is not worth
         // the game.
-        return {std::nullopt, SynthError{fileName, "/", std::string("could not synthesize: ") + e.what()}};
+        return {std::nullopt, DataError{fileName, "/", std::string("could not synthesize: ") + e.what()}};
     }
 }
 
 SynthResult<AudioClip> ClipSynth::fromFile(const std::filesystem::path& file) const {
     std::string text;
     if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok())
-        return {std::nullopt, SynthError{file.string(), "/", r.problem}};
+        return {std::nullopt, DataError{file.string(), "/", r.problem}};
     return fromJson(text, file.string(), file.stem().string());
 }
 

@@ -54,11 +54,11 @@ public:
     explicit Reader(const std::string& file) : file_(file) {}
 
     bool fail(const std::string& path, std::string message) {
-        if (!error_) error_ = SynthError{file_, path.empty() ? std::string("/") : path, std::move(message)};
+        if (!error_) error_ = DataError{file_, path.empty() ? std::string("/") : path, std::move(message)};
         return false;
     }
     bool failed() const { return error_.has_value(); }
-    SynthError error() const { return error_.value_or(SynthError{}); }
+    DataError error() const { return error_.value_or(DataError{}); }
 
     bool object(const Json& j, const std::string& path, std::initializer_list<std::string_view> allowed) {
         if (!j.is_object()) return fail(path, "expected an object");
@@ -212,7 +212,7 @@ public:
 
 private:
     const std::string& file_;
-    std::optional<SynthError> error_;
+    std::optional<DataError> error_;
 };
 
 bool readTone(Reader& r, const Json& j, const std::string& path, double length, ToneParams& tone) {
@@ -412,8 +412,8 @@ SynthResult<ClipRecipe> RecipeParser::parse(std::string_view text, const std::st
     if (const std::string problem = parseJsonText(text, root); !problem.empty()) {
         const auto colon = problem.find(": ");
         const bool placed = problem.rfind("line ", 0) == 0 && colon != std::string::npos;
-        result.error = SynthError{fileName, placed ? problem.substr(0, colon) : "/",
-                                  "not valid JSON: " + (placed ? problem.substr(colon + 2) : problem)};
+        result.error = DataError{fileName, placed ? problem.substr(0, colon) : "/",
+                                 "not valid JSON: " + (placed ? problem.substr(colon + 2) : problem)};
         return result;
     }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DataError.h"
+
 namespace tr {
 
 class Scene;
@@ -23,8 +25,8 @@ public:
     /// Scene names in build order.
     virtual const std::vector<std::string>& buildOrder() const = 0;
     /// Fills an empty scene with the entities of the scene file of the scene's name. On failure the
-    /// scene may be partly filled and `error` names the file and place.
-    virtual bool buildScene(Scene& scene, std::string& error) = 0;
+    /// scene may be partly filled and every problem is in `errors`.
+    virtual bool buildScene(Scene& scene, DataErrors& errors) = 0;
     /// nullptr when there is no template of that name.
     virtual const Template* findTemplate(const std::string& name) = 0;
     /// Creates the template's entities under `parent` (or at the top of `scene`), placed at the

@@ -111,13 +111,15 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
 }
 
 bool Engine::buildInto(std::unique_ptr<Scene>& scene, std::string* error) {
-    std::string err;
+    DataErrors errors;
     if (!assets_)
-        err = "no assets to load scenes from";
-    else if (!assets_->buildScene(*scene, err)) {
-    } else
+        errors.push_back({{}, {}, "no assets to load scenes from"});
+    else if (assets_->buildScene(*scene, errors))
         return true;
-    if (error) *error = err;
+    if (error) {
+        error->clear();
+        for (const DataError& e : errors) *error += (error->empty() ? "" : "\n") + e.text();
+    }
     return false;
 }
 

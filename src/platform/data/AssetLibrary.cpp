@@ -24,11 +24,6 @@ bool safeName(const std::string& name) {
     return true;
 }
 
-std::string joinErrors(const DataErrors& errors) {
-    std::string out;
-    for (auto& e : errors) out += (out.empty() ? "" : "\n") + e.text();
-    return out;
-}
 } // namespace
 
 bool AssetLibrary::readJsonFile(const std::string& rel, Json& out, DataErrors& errors) const {
@@ -154,13 +149,6 @@ bool AssetLibrary::buildScene(Scene& scene, DataErrors& errors) {
             {"scenes/" + scene.name() + ".json", "", std::string("could not be loaded: ") + e.what()});
         return false;
     }
-}
-
-bool AssetLibrary::buildScene(Scene& scene, std::string& error) {
-    DataErrors errors;
-    if (buildScene(scene, errors)) return true;
-    error = joinErrors(errors);
-    return false;
 }
 
 std::vector<std::string> AssetLibrary::templateNames() const {

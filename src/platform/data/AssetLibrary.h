@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
+#include "platform/core/DataError.h"
 #include "platform/data/Codec.h"
-#include "platform/data/DataError.h"
 
 namespace tr {
 
@@ -29,14 +29,13 @@ public:
     const std::string& dir() const { return dir_; }
 
     const std::vector<std::string>& buildOrder() const override { return order_; }
-    bool buildScene(Scene& scene, std::string& error) override;
     const Template* findTemplate(const std::string& name) override;
     Entity* instantiate(const Template& t, Scene& scene, Entity* parent) override;
 
     bool knownTag(const std::string& tag) const { return tag == "Untagged" || tags_.count(tag) > 0; }
 
-    /// Builds a scene and reports every error (for --check and tests).
-    bool buildScene(Scene& scene, DataErrors& errors);
+    /// Builds a scene and reports every error.
+    bool buildScene(Scene& scene, DataErrors& errors) override;
     /// Reads every scene and template under the assets directory into a scratch engine.
     DataErrors checkAll();
     /// Every template name found under templates/.

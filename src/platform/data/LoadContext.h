@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/DataError.h"
+#include "platform/core/DataError.h"
 
 namespace tr {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/DataError.h"
 #include "platform/data/Codec.h"
-#include "platform/data/DataError.h"
 
 namespace tr {
 

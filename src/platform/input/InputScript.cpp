@@ -233,7 +233,7 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
         if (line.empty()) continue;
 
         auto fail = [&](const std::string& what) {
-            result.errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + what);
+            result.errors.push_back(DataError{fileName, {}, what, lineNumber});
         };
         const std::string_view timeWord = nextWord(line);
         if (std::string problem;
@@ -269,7 +269,7 @@ InputScriptResult InputScript::load(const std::filesystem::path& file) {
     std::string text;
     if (const FileReadResult r = readWholeFile(file, kMaxDataFileBytes, text); !r.ok()) {
         InputScriptResult result;
-        result.errors.push_back(file.string() + ": " + r.problem);
+        result.errors.push_back(DataError{file.string(), {}, r.problem});
         return result;
     }
     return parse(text, file.string());

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/DataError.h"
 #include "platform/input/Input.h"
 
 namespace tr {
@@ -60,8 +61,9 @@ struct InputScriptResult;
 
 class InputScript {
 public:
-    /// Parses a whole script. Every bad line is reported ("FILE:LINE: what is wrong"); the good
-    /// lines are kept either way. Events are ordered by time; equal times keep their line order.
+    /// Parses a whole script. Every bad line is an error with the file and line ("FILE:LINE: what
+    /// is wrong"); the good lines are kept either way. Events are ordered by time; equal times keep their
+    /// line order.
     static InputScriptResult parse(std::string_view text, const std::string& fileName);
     /// Reads and parses `file`; a file that cannot be opened is one error naming it.
     static InputScriptResult load(const std::filesystem::path& file);
@@ -83,7 +85,7 @@ private:
 
 struct InputScriptResult {
     InputScript script;
-    std::vector<std::string> errors; ///< in line order
+    DataErrors errors; ///< in line order
     bool ok() const { return errors.empty(); }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/services/RemoteSettings.h"
+#include "platform/core/DataError.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
@@ -14,13 +15,20 @@
 
 namespace tr {
 
+namespace {
+
+// The game plays on with its own values, so a bad file is a warning rather than a stop.
+void warnAbout(const DataError& problem) { Log::get().warn("remote settings: " + problem.text()); }
+
+} // namespace
+
 bool RemoteSettings::load(const std::filesystem::path& file) {
     values_.clear();
     std::string text;
     const FileReadResult r = readWholeFile(file, kMaxSmallFileBytes, text);
     if (r.status == FileReadStatus::Missing) return true;
     if (!r.ok()) {
-        Log::get().warn("remote settings: " + file.string() + ": " + r.problem + "; using defaults");
+        warnAbout(DataError{file.string(), {}, r.problem + "; using defaults"});
         return false;
     }
     return parse(text, file.string());
@@ -28,17 +36,14 @@ bool RemoteSettings::load(const std::filesystem::path& file) {
 
 bool RemoteSettings::parse(std::string_view text, const std::string& fileName) {
     values_.clear();
-    auto complain = [&](const std::string& what) {
-        Log::get().warn("remote settings: " + fileName + ": " + what);
-    };
 
     nlohmann::json doc;
     if (const std::string problem = parseJsonText(text, doc); !problem.empty()) {
-        complain(problem + "; using defaults");
+        warnAbout(DataError{fileName, {}, problem + "; using defaults"});
         return false;
     }
     if (!doc.is_object()) {
-        complain("the top level is not an object; using defaults");
+        warnAbout(DataError{fileName, {}, "the top level is not an object; using defaults"});
         return false;
     }
 
@@ -55,8 +60,9 @@ bool RemoteSettings::parse(std::string_view text, const std::string& fileName) {
         else if (value.is_string())
             values_[key] = value.get<std::string>();
         else {
-            complain("key \"" + key + "\": " + value.type_name() +
-                     " is not a setting (use a bool, number or string); ignored");
+            warnAbout(DataError{fileName, "key \"" + key + "\"",
+                                std::string(value.type_name()) +
+                                    " is not a setting (use a bool, number or string); ignored"});
             clean = false;
         }
     }

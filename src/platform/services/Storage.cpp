@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -33,11 +34,12 @@ std::string timeStamp(std::chrono::system_clock::time_point when) {
     return buffer;
 }
 
-// Reads the file into `values`; on failure returns what is wrong, for a warning.
-std::string parseValues(const std::string& text, std::map<std::string, int>& values) {
+// Reads the file's text into `values`; on failure, what is wrong with `file`, for a warning.
+std::optional<DataError> readValues(const std::string& text, const std::string& file,
+                                    std::map<std::string, int>& values) {
     nlohmann::json doc;
-    if (std::string problem = parseJsonText(text, doc); !problem.empty()) return problem;
-    if (!doc.is_object()) return "the top level is not an object";
+    if (std::string problem = parseJsonText(text, doc); !problem.empty()) return DataError{file, {}, problem};
+    if (!doc.is_object()) return DataError{file, {}, "the top level is not an object"};
     for (const auto& [key, value] : doc.items()) {
         bool fits = false;
         if (value.is_number_unsigned())
@@ -46,10 +48,12 @@ std::string parseValues(const std::string& text, std::map<std::string, int>& val
             const auto v = value.get<std::int64_t>();
             fits = v >= INT_MIN && v <= INT_MAX;
         }
-        if (!fits) return "the value of \"" + key + "\" is " + value.dump() + ", not an integer";
+        if (!fits)
+            return DataError{
+                file, {}, "the value of \"" + key + "\" is " + value.dump() + ", not an integer"};
         values[key] = value.get<int>();
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace
@@ -106,16 +110,15 @@ bool Storage::load() {
                         "; left as it is, playing from defaults, and progress will not be saved this run");
         return false;
     }
-    if (!r.ok()) return keepAside(r.problem);
+    if (!r.ok()) return keepAside(DataError{path.string(), {}, r.problem});
 
     std::map<std::string, int> loaded;
-    const std::string problem = parseValues(text, loaded);
-    if (!problem.empty()) return keepAside(problem);
+    if (const auto problem = readValues(text, path.string(), loaded)) return keepAside(*problem);
     values_ = std::move(loaded);
     return true;
 }
 
-bool Storage::keepAside(const std::string& problem) {
+bool Storage::keepAside(const DataError& problem) {
     const fs::path path = filePath();
     const std::string base = std::string(fileName) + corruptSuffix +
                              timeStamp(clock_ ? clock_() : std::chrono::system_clock::now());
@@ -125,13 +128,13 @@ bool Storage::keepAside(const std::string& problem) {
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
         if (ec) break;
-        Log::get().warn("storage: " + path.string() + ": " + problem + "; kept it as " +
-                        aside.filename().string() + " and started from defaults");
+        Log::get().warn("storage: " + problem.text() + "; kept it as " + aside.filename().string() +
+                        " and started from defaults");
         return false;
     }
     // Writing now would destroy the only copy of the player's progress: play on from memory instead.
     writable_ = false;
-    Log::get().warn("storage: " + path.string() + ": " + problem + "; could not keep it aside (" +
+    Log::get().warn("storage: " + problem.text() + "; could not keep it aside (" +
                     (ec ? ec.message() : std::string("no free name")) +
                     "), so progress will not be saved this run");
     return false;

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/DataError.h"
+
 namespace tr {
 
 class Storage {
@@ -49,7 +51,7 @@ public:
 private:
     bool load();
     void removeLeftovers();
-    bool keepAside(const std::string& problem);
+    bool keepAside(const DataError& problem);
     bool write();
 
     std::filesystem::path dir_;

@@ -155,7 +155,7 @@ TEST_F(CacheFixture, ARecipeThatTurnsOutSilentIsReportedWhenMade) {
     const AudioClip* hush = lib->find("hush");
     ASSERT_NE(hush, nullptr);
     EXPECT_TRUE(hush->samples().empty());
-    const std::vector<SynthError> errors = lib->prepareAll();
+    const std::vector<DataError> errors = lib->prepareAll();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("silence"), std::string::npos);
     EXPECT_FALSE(fs::exists(ClipCache(cache).fileFor("hush", 0)));

@@ -72,9 +72,9 @@ TEST(RecipeErrors, NameTheFileAndThePlace) {
         SynthResult<AudioClip> r = ClipSynth().fromJson(c.json, "sounds/bad.json");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error.file, "sounds/bad.json");
-        EXPECT_EQ(r.error.path.rfind(c.path, 0), 0u) << r.error.path;
+        EXPECT_EQ(r.error.place.rfind(c.path, 0), 0u) << r.error.place;
         EXPECT_NE(r.error.message.find(c.says), std::string::npos) << r.error.message;
-        EXPECT_NE(r.error.text().find("sounds/bad.json: " + r.error.path + ": "), std::string::npos);
+        EXPECT_NE(r.error.text().find("sounds/bad.json: " + r.error.place + ": "), std::string::npos);
     }
 }
 
@@ -233,7 +233,7 @@ TEST(ClipLibrary, LoadsGoodRecipesAndReportsBadOnes) {
     std::ofstream(dir / "notes.txt") << "not a recipe";
 
     ClipLibrary lib;
-    const std::vector<SynthError> errors = lib.loadDirectory(dir);
+    const std::vector<DataError> errors = lib.loadDirectory(dir);
     std::filesystem::remove_all(dir);
 
     EXPECT_EQ(lib.names(), std::vector<std::string>{"beep"});
@@ -242,7 +242,7 @@ TEST(ClipLibrary, LoadsGoodRecipesAndReportsBadOnes) {
     EXPECT_EQ(lib.find("broken"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].file.find("broken.json"), std::string::npos);
-    EXPECT_EQ(errors[0].path, "/parts/0/frequency");
+    EXPECT_EQ(errors[0].place, "/parts/0/frequency");
 }
 
 } // namespace

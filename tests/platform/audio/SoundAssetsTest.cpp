@@ -68,10 +68,10 @@ class SoundAssets : public ::testing::Test {
 protected:
     struct Loaded {
         ClipLibrary library;
-        std::vector<SynthError> errors;
+        std::vector<DataError> errors;
         Loaded() {
             errors = library.loadDirectory(std::string(TRAPRIDE_ASSETS_DIR) + "/sounds");
-            for (SynthError& e : library.prepareAll()) errors.push_back(std::move(e));
+            for (DataError& e : library.prepareAll()) errors.push_back(std::move(e));
         }
     };
     static const Loaded& loaded() {
@@ -82,7 +82,7 @@ protected:
 };
 
 TEST_F(SoundAssets, EveryRecipeLoads) {
-    for (const SynthError& e : loaded().errors) ADD_FAILURE() << e.text();
+    for (const DataError& e : loaded().errors) ADD_FAILURE() << e.text();
     EXPECT_GE(library->size(), 44u);
 }
 

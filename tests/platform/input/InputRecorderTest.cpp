@@ -57,7 +57,7 @@ TEST(InputRecorderTest, EveryEventKindReadsBackExactly) {
     std::string text;
     for (const InputEvent& e : events) text += InputRecorder::formatEvent(e) + "\n";
     const auto result = InputScript::parse(text, "rec.txt");
-    ASSERT_TRUE(result.ok()) << result.errors.front();
+    ASSERT_TRUE(result.ok()) << result.errors.front().text();
     const auto& back = result.script.events();
     ASSERT_EQ(back.size(), events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -110,7 +110,7 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
         rec.finish();
     }
     const auto result = InputScript::load(file);
-    ASSERT_TRUE(result.ok()) << result.errors.front();
+    ASSERT_TRUE(result.ok()) << result.errors.front().text();
     EXPECT_EQ(result.script.seed(), std::optional<std::uint64_t>(18446744073709551615ull));
     EXPECT_EQ(result.script.adsWindowed(), std::optional<bool>(true));
     EXPECT_THAT(result.script.frameTimes(), ::testing::ElementsAre(0.016f, 0.0171f, 0.1f));

@@ -31,7 +31,7 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                            "7 pad-up start\n"
                                            "7 pad-unplug\n",
                                            "level1.txt");
-    ASSERT_TRUE(result.ok()) << result.errors.front();
+    ASSERT_TRUE(result.ok()) << result.errors.front().text();
     const auto& events = result.script.events();
     std::vector<std::pair<double, std::string_view>> order;
     for (const InputEvent& e : events) order.emplace_back(e.time, toString(e.action));
@@ -113,32 +113,39 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         const auto result =
             InputScript::parse("# header\n0 key-down Left\n" + c.line + "\n9 key-up Left\n", "bad.txt");
         ASSERT_EQ(result.errors.size(), 1u);
-        EXPECT_THAT(result.errors[0], ::testing::StartsWith("bad.txt:3: "));
-        EXPECT_THAT(result.errors[0], HasSubstr(c.problem));
+        const DataError& error = result.errors[0];
+        EXPECT_EQ(error.file, "bad.txt");
+        EXPECT_EQ(error.line, 3);
+        EXPECT_THAT(error.message, HasSubstr(c.problem));
+        EXPECT_EQ(error.text(), "bad.txt:3: " + error.message);
         EXPECT_EQ(result.script.events().size(), 2u);
     }
 }
 
 TEST(InputScriptTest, EveryBadLineIsReportedInOrder) {
     const auto result = InputScript::parse("1 fly\n2 key-down Left\n3 key-down\n", "many.txt");
-    EXPECT_THAT(result.errors, ElementsAre(HasSubstr("many.txt:1: "), HasSubstr("many.txt:3: ")));
+    std::vector<std::string> texts;
+    for (const DataError& e : result.errors) texts.push_back(e.text());
+    EXPECT_THAT(texts, ElementsAre(HasSubstr("many.txt:1: "), HasSubstr("many.txt:3: ")));
 }
 
 TEST(InputScriptTest, LoadNamesTheFile) {
     test::TempDir dir;
     const auto missing = InputScript::load(dir / "missing.txt");
     ASSERT_EQ(missing.errors.size(), 1u);
-    EXPECT_THAT(missing.errors[0], HasSubstr((dir / "missing.txt").string()));
+    // Nothing was read, so there is no line to point at: the message is about the whole file.
+    EXPECT_EQ(missing.errors[0].text(), (dir / "missing.txt").string() + ": does not exist");
 
     test::writeFile(dir / "run.txt", "0.5 key-down Up\n0.5 zoom\n");
     const auto loaded = InputScript::load(dir / "run.txt");
-    EXPECT_THAT(loaded.errors,
-                ElementsAre((dir / "run.txt").string() + ":2: unknown action 'zoom' (expected "
-                                                         "key-down, key-up, click, button-down, "
-                                                         "button-up, pointer-down, pointer-move, "
-                                                         "pointer-up, finger-down, finger-move, "
-                                                         "finger-up, quit, focus-lost, pad-plug, "
-                                                         "pad-unplug, pad-down, pad-up or pad-stick)"));
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_EQ(loaded.errors[0].text(), (dir / "run.txt").string() +
+                                           ":2: unknown action 'zoom' (expected "
+                                           "key-down, key-up, click, button-down, "
+                                           "button-up, pointer-down, pointer-move, "
+                                           "pointer-up, finger-down, finger-move, "
+                                           "finger-up, quit, focus-lost, pad-plug, "
+                                           "pad-unplug, pad-down, pad-up or pad-stick)");
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
 

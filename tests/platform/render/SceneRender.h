@@ -77,7 +77,7 @@ struct SceneRender : ::testing::Test {
     /// Plays an input script from the next frame on (times are unscaled seconds since launch).
     void play(const std::string& lines) {
         InputScriptResult r = InputScript::parse(lines, "test.txt");
-        ASSERT_TRUE(r.ok()) << r.errors[0];
+        ASSERT_TRUE(r.ok()) << r.errors[0].text();
         script = std::make_unique<ScriptedInput>(r.script);
         engine.removeSystem(render.get());
         engine.addSystem(script.get());

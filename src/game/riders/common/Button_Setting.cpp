@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/riders/dadson/WheelsControl.h"
+#include "game/riders/motorbike/BikeController.h"
 #include "game/riders/segway/PlayerController.h"
 #include "game/riders/wheelchair/WheelChair_Control.h"
 #include "game/riders/zombie/JiangShi_Control.h"
@@ -43,7 +44,15 @@ void Button_Setting::describe(TypeBuilder<Button_Setting>& t) {
         .handler("btnWheelsChair_Rocket_Stop", &Button_Setting::btnWheelsChair_Rocket_Stop)
         .handler("btnWheelsChair_Rotate_Left", &Button_Setting::btnWheelsChair_Rotate_Left)
         .handler("btnWheelsChair_Rotate_Right", &Button_Setting::btnWheelsChair_Rotate_Right)
-        .handler("btnWheelsChair_Stop_Rotate", &Button_Setting::btnWheelsChair_Stop_Rotate);
+        .handler("btnWheelsChair_Stop_Rotate", &Button_Setting::btnWheelsChair_Stop_Rotate)
+        .handler("btnBike_Throttle", &Button_Setting::btnBike_Throttle)
+        .handler("btnBike_Throttle_Stop", &Button_Setting::btnBike_Throttle_Stop)
+        .handler("btnBike_Brake", &Button_Setting::btnBike_Brake)
+        .handler("btnBike_Brake_Stop", &Button_Setting::btnBike_Brake_Stop)
+        .handler("btnBike_LeanBack", &Button_Setting::btnBike_LeanBack)
+        .handler("btnBike_LeanBack_Stop", &Button_Setting::btnBike_LeanBack_Stop)
+        .handler("btnBike_LeanForward", &Button_Setting::btnBike_LeanForward)
+        .handler("btnBike_LeanForward_Stop", &Button_Setting::btnBike_LeanForward_Stop);
 }
 
 void Button_Setting::onStart() { Find_Player(); }
@@ -181,6 +190,33 @@ void Button_Setting::btnWheelsChair_Rotate_Right() {
 }
 void Button_Setting::btnWheelsChair_Stop_Rotate() {
     if (auto* w = rider<WheelsControl>("btnWheelsChair_Stop_Rotate")) w->stopLean();
+}
+
+// The motorbike ------------------------------------------------------------------------------------
+
+void Button_Setting::btnBike_Throttle() {
+    if (auto* b = rider<BikeController>("btnBike_Throttle")) b->doAccelerate();
+}
+void Button_Setting::btnBike_Throttle_Stop() {
+    if (auto* b = rider<BikeController>("btnBike_Throttle_Stop")) b->stopAccelerate();
+}
+void Button_Setting::btnBike_Brake() {
+    if (auto* b = rider<BikeController>("btnBike_Brake")) b->doBrake();
+}
+void Button_Setting::btnBike_Brake_Stop() {
+    if (auto* b = rider<BikeController>("btnBike_Brake_Stop")) b->stopBrake();
+}
+void Button_Setting::btnBike_LeanBack() {
+    if (auto* b = rider<BikeController>("btnBike_LeanBack")) b->doLeanBack();
+}
+void Button_Setting::btnBike_LeanBack_Stop() {
+    if (auto* b = rider<BikeController>("btnBike_LeanBack_Stop")) b->stopLeanBack();
+}
+void Button_Setting::btnBike_LeanForward() {
+    if (auto* b = rider<BikeController>("btnBike_LeanForward")) b->doLeanForward();
+}
+void Button_Setting::btnBike_LeanForward_Stop() {
+    if (auto* b = rider<BikeController>("btnBike_LeanForward_Stop")) b->stopLeanForward();
 }
 
 } // namespace tr

@@ -55,6 +55,15 @@ public:
     void btnWheelsChair_Rotate_Left();
     void btnWheelsChair_Rotate_Right();
     void btnWheelsChair_Stop_Rotate();
+    // The motorbike: each control held on its own, as its keys are.
+    void btnBike_Throttle();
+    void btnBike_Throttle_Stop();
+    void btnBike_Brake();
+    void btnBike_Brake_Stop();
+    void btnBike_LeanBack();
+    void btnBike_LeanBack_Stop();
+    void btnBike_LeanForward();
+    void btnBike_LeanForward_Stop();
 
 private:
     /// The rider's behaviour of type T, or nothing (with a warning) when there is no rider or it

@@ -1,6 +1,7 @@
 #include "game/riders/common/TouchPanel.h"
 
 #include "game/riders/dadson/PlayerControll_An.h"
+#include "game/riders/motorbike/BikeController.h"
 #include "game/riders/segway/PlayerController.h"
 #include "game/riders/wheelchair/WheelChair_Control.h"
 #include "game/riders/zombie/JiangShi_Control.h"
@@ -31,6 +32,7 @@ Entity* TouchPanel::groupFor(Entity* rider) const {
                        : rider->get<PlayerControll_An>()  ? "DadSon"
                        : rider->get<JiangShi_Control>()   ? "JiangShi"
                        : rider->get<WheelChair_Control>() ? "WheelChair_Guy"
+                       : rider->get<BikeController>()     ? "Bike1"
                                                           : nullptr;
     if (!name) return nullptr;
     for (const auto& child : entity()->children())

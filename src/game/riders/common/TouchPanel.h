@@ -1,8 +1,9 @@
 #pragma once
 // Shows the touch buttons of the level's own rider, and only those: the control panel holds one
 // group of buttons per rider, named after the rider's root ("SegwayGuy", "DadSon", "JiangShi",
-// "WheelChair_Guy"). Whether they show at all follows the touch-buttons setting: always, never, or
-// (by default) from the first touch of the screen on, so a desktop player sees a clean screen.
+// "WheelChair_Guy", and "Bike1" for every motorbike model). Whether they show at all follows the
+// touch-buttons setting: always, never, or (by default) from the first touch of the screen on, so a desktop
+// player sees a clean screen.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
 #include "platform/data/Registry.h"

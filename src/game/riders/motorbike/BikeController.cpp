@@ -58,7 +58,19 @@ void BikeController::onStart() {
     // The engine runs a fixed physics step and paces the window at its own rate, so there is no
     // frame rate to ask for here.
     if (!showSelectedBike()) return;
+    readHeldKeys();
     startRoutine(soundLoop());
+}
+
+// A bike that arrives while keys are down (the revive's fresh bike, the chosen model put in place)
+// never sees those keys go down: without this the player holding the throttle through the revive
+// would sit still until he let go and pressed again. A control already held by a touch button stays.
+void BikeController::readHeldKeys() {
+    const Input& in = engineRef().input();
+    accelerate = accelerate || in.key(Key::Right);
+    brake = brake || in.key(Key::Left);
+    leanBack = leanBack || in.key(Key::Z);
+    leanForward = leanForward || in.key(Key::C);
 }
 
 Entity* BikeController::showSelectedBike() {

@@ -93,6 +93,7 @@ public:
 
 private:
     void OnUpdate_Keyboard();
+    void readHeldKeys();
     void Accelerate(float dt);
     void Brake(float dt);
     void Lean();

@@ -276,3 +276,53 @@ TEST_F(BikeRig, StoredModelDecidesWhichBikeRides) {
         }
     }
 }
+
+TEST_F(BikeRig, AnArchPlatformMovesTheBikeAcrossToItsOwnPlace) {
+    // An arch is met by the bike's own body: riding into its trigger area, or landing on it
+    // solidly (a post between the tires, so that the frame is what touches it). Only the arch's
+    // horizontal place counts; a box without the tag is just a box.
+    struct Case {
+        bool trigger;
+        const char* tag;
+        glm::vec2 archAt, archSize, launch;
+        bool moves;
+    };
+    const Case cases[] = {
+        {true, "archplatform", {2.f, 5.f}, {0.5f, 3.f}, {5.f, 0.f}, true},
+        {false, "archplatform", {0.08f, 4.6f}, {0.1f, 0.2f}, {0.f, -2.f}, true},
+        {true, "Untagged", {2.f, 5.f}, {0.5f, 3.f}, {5.f, 0.f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.trigger ? "trigger " : "solid ") << c.tag);
+        build(5.f, false);
+        bike->setPosition({0.f, 5.f, 0.3f});
+        Entity* arch = scene->createEntity("Arch");
+        arch->setTag(c.tag);
+        arch->setPosition({c.archAt.x, c.archAt.y, 0.f});
+        auto* box = arch->add<BoxCollider>();
+        box->setSize(c.archSize);
+        box->setTrigger(c.trigger);
+        frames(1);
+        Log::get().clearCaptured();
+        launch(c.launch);
+        bool met = false;
+        glm::vec3 before{}, after{};
+        for (int i = 0; i < 40 && !met; ++i) {
+            before = bike->position();
+            frames(1);
+            after = bike->position();
+            met = Log::get().count("arch triggered") > 0;
+        }
+        if (!c.moves) {
+            EXPECT_FALSE(met);
+            continue;
+        }
+        ASSERT_TRUE(met) << "the bike never met the arch";
+        EXPECT_EQ(Log::get().count("arch triggered"), 1);
+        // Within one step of travel of the arch's middle.
+        EXPECT_NEAR(after.x, c.archAt.x, std::abs(c.launch.x) * kFrame + 0.005f);
+        // Not lifted or dropped to the arch's height (0.4 below), only carried by its own speed.
+        EXPECT_NEAR(after.y, before.y, 0.05f) << "its height is its own";
+        EXPECT_FLOAT_EQ(after.z, 0.3f) << "and so is its depth";
+    }
+}
