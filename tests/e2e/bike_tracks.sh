@@ -46,5 +46,6 @@ done <<'TABLE'
 3 10.5 12.5 (Head|Rider) hit the ground
 4 11.5 13.0 (Head|Rider) hit Blade
 5 12.8 14.0 (Head|Rider) hit the ground
+6 18.0 19.8 (Head|Rider) hit the ground
 TABLE
 echo "bike_tracks: ok"
