@@ -20,10 +20,15 @@ ride() {
         --data-dir "$out.data" </dev/null
 }
 
+# The tracks follow each other in the build order, so that each one's next level is the next track.
+order=$("$BIN" --list-scenes --assets "$ASSETS" | awk '$2 ~ /^Bike_Track/ { printf "%s%s", sep, $2; sep = " " }')
+[ "$order" = "Bike_Track1 Bike_Track2 Bike_Track3 Bike_Track4 Bike_Track5 Bike_Track6" ] ||
+    fail "the tracks are not in the build order one after another: $order"
+"$BIN" --list-scenes --assets "$ASSETS" | awk '$2 ~ /^Bike_Track/ { if (last != "" && $1 != last + 1) bad = 1; last = $1 }
+    END { exit bad }' || fail "another scene comes between two tracks in the build order"
+
 # track, earliest and latest win (seconds), what the crash ride hits
 while read -r track lo hi hit; do
-    "$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF "Bike_Track$track" ||
-        fail "Bike_Track$track is not in the build order"
 
     ride "$track" win
     out="$WORK/track${track}_win"
