@@ -1,10 +1,12 @@
 # A run played in a real window, by real key presses and mouse clicks through the display server,
 # is recorded; the recording replayed headless gives the same run: the same log line for line,
 # the same win at the same time, though the window's frames came as fast as the machine let them.
+# A display of its own whenever it can have one: on a display shared with the other window tests
+# the search for the game's window can find one of theirs, and their windows take the focus.
+if [ -z "${TRAPRIDE_UNDER_XVFB:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    TRAPRIDE_UNDER_XVFB=1 exec env -u DISPLAY -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
-        TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-    fi
     # 77 tells ctest the test was skipped, not passed.
     echo "record_window: SKIPPED: no display and no xvfb-run to make one"
     exit 77
