@@ -46,8 +46,8 @@ TEST(Registration, ANameGivenTwiceIsAnErrorNamingItAndTheFirstTypeStays) {
     EXPECT_NE(r.find("Probe")->field("speed"), nullptr) << "the first registration is kept";
     EXPECT_EQ(r.all().size(), 1u);
 
-    r.addSection("physics", [](Scene&, const Json&, const LoadContext&) {});
-    EXPECT_THROW(r.addSection("physics", [](Scene&, const Json&, const LoadContext&) {}),
+    r.addSection("physics", [](Scene&, const FieldValue&, const LoadContext&) {});
+    EXPECT_THROW(r.addSection("physics", [](Scene&, const FieldValue&, const LoadContext&) {}),
                  DuplicateRegistration);
 }
 

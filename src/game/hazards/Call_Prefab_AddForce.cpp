@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/JsonTemplate.h"
 #include "platform/physics/Body.h"
 
 namespace tr {

@@ -8,7 +8,8 @@
 
 namespace tr {
 
-bool Codec<DestroyItem>::read(const Json& j, DestroyItem& out, const LoadContext& ctx, std::string& err) {
+bool Codec<DestroyItem>::read(const FieldValue& j, DestroyItem& out, const LoadContext& ctx,
+                              std::string& err) {
     if (!j.is_object()) return false;
     for (auto& [key, value] : j.items()) {
         if (key == "Item_destroy") {

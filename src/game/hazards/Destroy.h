@@ -22,7 +22,7 @@ struct Codec<DestroyItem> {
     static const char* label() {
         return "{\"Item_destroy\": an entity path, \"Time_destroy\": seconds from 0}";
     }
-    static bool read(const Json& j, DestroyItem& out, const LoadContext& ctx, std::string& err);
+    static bool read(const FieldValue& j, DestroyItem& out, const LoadContext& ctx, std::string& err);
 };
 
 class Destroy : public Behaviour {

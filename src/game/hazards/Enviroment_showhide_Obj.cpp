@@ -11,7 +11,7 @@ namespace tr {
 
 void Enviroment_showhide_Obj::describe(TypeBuilder<Enviroment_showhide_Obj>& t) {
     t.fieldWith("dis_to_hide", "a distance above 0",
-                [](Enviroment_showhide_Obj& s, const Json& j, const LoadContext&, std::string&) {
+                [](Enviroment_showhide_Obj& s, const FieldValue& j, const LoadContext&, std::string&) {
                     if (!j.is_number() || !std::isfinite(j.get<float>()) || j.get<float>() <= 0.f)
                         return false;
                     s.dis_to_hide = j.get<float>();

@@ -22,7 +22,7 @@ bool positive(float v) { return std::isfinite(v) && v > 0.f; }
 void SpikeRow::describe(TypeBuilder<SpikeRow>& t) {
     auto positiveField = [&t](const char* name, float SpikeRow::*member) {
         t.fieldWith(name, "a number above 0",
-                    [member](SpikeRow& s, const Json& j, const LoadContext&, std::string&) {
+                    [member](SpikeRow& s, const FieldValue& j, const LoadContext&, std::string&) {
                         if (!j.is_number() || !positive(j.get<float>())) return false;
                         s.*member = j.get<float>();
                         return true;

@@ -11,7 +11,7 @@ namespace tr {
 
 void RiderTrace::describe(TypeBuilder<RiderTrace>& t) {
     t.fieldWith("period", "seconds above 0",
-                [](RiderTrace& r, const Json& j, const LoadContext& ctx, std::string& e) {
+                [](RiderTrace& r, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                     float v = 0;
                     if (!Codec<float>::read(j, v, ctx, e)) return false;
                     if (!(v > 0.f) || !std::isfinite(v)) {

@@ -26,7 +26,7 @@ bool fail(std::string& err, std::string message) {
     return false;
 }
 
-bool readProperty(const Json& j, AnimProperty& out, std::string& err) {
+bool readProperty(const FieldValue& j, AnimProperty& out, std::string& err) {
     return EnumCodec<AnimProperty>::readNamed(j, out,
                                               {{"position", AnimProperty::Position},
                                                {"rotation", AnimProperty::Rotation},
@@ -36,7 +36,8 @@ bool readProperty(const Json& j, AnimProperty& out, std::string& err) {
                                               err);
 }
 
-bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContext& ctx, std::string& err) {
+bool readValue(const FieldValue& j, AnimTrack& track, glm::vec4& out, const LoadContext& ctx,
+               std::string& err) {
     float v[3] = {0, 0, 0};
     switch (track.property) {
     case AnimProperty::Position:
@@ -74,7 +75,7 @@ bool readValue(const Json& j, AnimTrack& track, glm::vec4& out, const LoadContex
     return false;
 }
 
-bool readTrack(const Json& j, AnimTrack& track, const LoadContext& ctx, std::string& err) {
+bool readTrack(const FieldValue& j, AnimTrack& track, const LoadContext& ctx, std::string& err) {
     if (!j.is_object()) return fail(err, "expected {path, property, keys}");
     for (auto& [key, v] : j.items()) {
         if (key == "path") {
@@ -92,10 +93,10 @@ bool readTrack(const Json& j, AnimTrack& track, const LoadContext& ctx, std::str
     }
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
         return fail(err, "needs \"keys\": [[time, value], ...]");
-    const Json& keys = j["keys"];
+    const FieldValue& keys = j["keys"];
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string where = "key " + std::to_string(i) + ": ";
-        const Json& k = keys[i];
+        const FieldValue& k = keys[i];
         AnimKey key;
         if (!k.is_array() || k.size() != 2 || !readFloat(k[0], key.time))
             return fail(err, where + "expected [time, value]");
@@ -107,7 +108,7 @@ bool readTrack(const Json& j, AnimTrack& track, const LoadContext& ctx, std::str
     return true;
 }
 
-bool readState(const Json& j, AnimState& state, const LoadContext& ctx, std::string& err) {
+bool readState(const FieldValue& j, AnimState& state, const LoadContext& ctx, std::string& err) {
     if (!j.is_object()) return fail(err, "expected {length, loop, tracks}");
     for (auto& [key, v] : j.items()) {
         if (key == "length") {
@@ -133,7 +134,8 @@ bool readState(const Json& j, AnimState& state, const LoadContext& ctx, std::str
 
 } // namespace
 
-bool readAnimStates(const Json& j, std::vector<AnimState>& out, const LoadContext& ctx, std::string& err) {
+bool readAnimStates(const FieldValue& j, std::vector<AnimState>& out, const LoadContext& ctx,
+                    std::string& err) {
     if (!j.is_object()) return fail(err, "expected {\"state\": {length, loop, tracks}, ...}");
     std::vector<AnimState> states;
     for (auto& [name, v] : j.items()) {

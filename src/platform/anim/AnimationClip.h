@@ -39,6 +39,7 @@ struct AnimState {
 
 /// Reads the "states" object of an animator: {"name": {"length": 1, "loop": false, "tracks": [...]}}.
 /// False with `err` naming the state, the track and the key that is wrong.
-bool readAnimStates(const Json& j, std::vector<AnimState>& out, const LoadContext& ctx, std::string& err);
+bool readAnimStates(const FieldValue& j, std::vector<AnimState>& out, const LoadContext& ctx,
+                    std::string& err);
 
 } // namespace tr

@@ -32,7 +32,7 @@ void tint(Entity& e, Color c) {
 
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.fieldWith("states", "{\"state\": {length, loop, tracks}}",
-                [](Animator& a, const Json& j, const LoadContext& ctx, std::string& err) {
+                [](Animator& a, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                     if (!readAnimStates(j, a.states, ctx, err)) return false;
                     // Track paths are relative to the animator's own entity: check them once the
                     // whole tree exists.

@@ -31,7 +31,7 @@ void Audio::setListenerPaused(bool paused) {
     output_->setListenerPaused(paused);
 }
 
-bool Codec<ClipRef>::read(const Json& j, ClipRef& out, const LoadContext&, std::string& err) {
+bool Codec<ClipRef>::read(const FieldValue& j, ClipRef& out, const LoadContext&, std::string& err) {
     if (j.is_null()) return true;
     if (!j.is_string()) return false;
     out.name = j.get<std::string>();

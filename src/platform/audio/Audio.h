@@ -50,7 +50,7 @@ struct ClipRef {
 template <>
 struct Codec<ClipRef> {
     static const char* label() { return "a sound clip name"; }
-    static bool read(const Json& j, ClipRef& out, const LoadContext&, std::string& err);
+    static bool read(const FieldValue& j, ClipRef& out, const LoadContext&, std::string& err);
 };
 
 } // namespace tr

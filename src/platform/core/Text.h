@@ -1,9 +1,8 @@
 #pragma once
 // Small text helpers shared by the parsers that report what was wrong with a line or a file.
+#include <exception>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace tr {
 
@@ -19,7 +18,7 @@ inline std::string quoted(std::string_view s) {
 
 /// nlohmann's messages start with "[json.exception.parse_error.101] parse error at "; this keeps
 /// only the place and the reason ("line 3, column 9: syntax error ...").
-inline std::string jsonProblem(const nlohmann::json::exception& e) {
+inline std::string jsonProblem(const std::exception& e) {
     std::string_view what = e.what();
     if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
         what.remove_prefix(bracket + 2);

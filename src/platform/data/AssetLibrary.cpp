@@ -8,11 +8,15 @@
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/data/EntityReader.h"
+#include "platform/data/JsonTemplate.h"
 #include "platform/data/Registry.h"
 
 namespace fs = std::filesystem;
 
 namespace tr {
+
+AssetLibrary::AssetLibrary() = default;
+AssetLibrary::~AssetLibrary() = default;
 
 namespace {
 bool safeName(const std::string& name) {

@@ -3,6 +3,7 @@
 // templates/PATH.json. Reads them into entities and checks everything on the way.
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,17 +14,15 @@
 
 namespace tr {
 
-// The JSON library's destructor is not marked noexcept all the way down; it does not throw.
-class JsonTemplate : public Template { // NOLINT(bugprone-exception-escape)
-public:
-    const std::string& name() const override { return name_; }
-    std::string name_;
-    std::string file; ///< relative to the assets directory
-    Json root;
-};
+class JsonTemplate; // platform/data/JsonTemplate.h
 
 class AssetLibrary : public AssetProvider {
 public:
+    AssetLibrary();
+    ~AssetLibrary() override;
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
+
     /// Reads build.json; errors go to `errors`.
     bool open(const std::string& assetsDir, DataErrors& errors);
     const std::string& dir() const { return dir_; }
@@ -45,7 +44,7 @@ private:
     friend class EntityReader;
     const JsonTemplate* loadTemplate(const std::string& name, DataErrors* errors);
     bool buildSceneFrom(Scene& scene, DataErrors& errors);
-    bool readJsonFile(const std::string& rel, Json& out, DataErrors& errors) const;
+    bool readJsonFile(const std::string& rel, nlohmann::json& out, DataErrors& errors) const;
 
     std::string dir_;
     std::vector<std::string> order_;

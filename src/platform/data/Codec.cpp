@@ -5,7 +5,7 @@
 
 namespace tr {
 
-bool readWhole(const Json& j, long long lo, long long hi, long long& out) {
+bool readWhole(const FieldValue& j, long long lo, long long hi, long long& out) {
     if (j.is_number_unsigned()) {
         const auto v = j.get<std::uint64_t>();
         if (v > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()) ||
@@ -32,7 +32,7 @@ bool readWhole(const Json& j, long long lo, long long hi, long long& out) {
     return false;
 }
 
-bool readFloat(const Json& j, float& out) {
+bool readFloat(const FieldValue& j, float& out) {
     if (!j.is_number()) return false;
     const double v = j.get<double>();
     if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return false;
@@ -40,7 +40,7 @@ bool readFloat(const Json& j, float& out) {
     return true;
 }
 
-bool readVec(const Json& j, float* out, int minN, int maxN) {
+bool readVec(const FieldValue& j, float* out, int minN, int maxN) {
     if (!j.is_array() || int(j.size()) < minN || int(j.size()) > maxN) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return false;

@@ -5,7 +5,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -14,14 +13,13 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Ref.h"
+#include "platform/data/FieldValue.h"
 #include "platform/data/LoadContext.h"
 
 namespace tr {
 
-using Json = nlohmann::json;
-
 template <class T, class Enable = void>
-struct Codec; // read(const Json&, T&, const LoadContext&, std::string& err) -> bool; label()
+struct Codec; // read(const FieldValue&, T&, const LoadContext&, std::string& err) -> bool; label()
 
 namespace detail {
 inline bool finite(double v) { return std::isfinite(v); }
@@ -29,14 +27,14 @@ inline bool finite(double v) { return std::isfinite(v); }
 
 /// A JSON number that is whole and within [lo, hi] (1e20 and 4294967305 fit no int: nlohmann would
 /// wrap them, and a cast from such a double is undefined).
-bool readWhole(const Json& j, long long lo, long long hi, long long& out);
+bool readWhole(const FieldValue& j, long long lo, long long hi, long long& out);
 /// A JSON number with a finite float value (1e39 would turn into infinity).
-bool readFloat(const Json& j, float& out);
+bool readFloat(const FieldValue& j, float& out);
 
 template <>
 struct Codec<bool> {
     static const char* label() { return "true or false"; }
-    static bool read(const Json& j, bool& out, const LoadContext&, std::string&) {
+    static bool read(const FieldValue& j, bool& out, const LoadContext&, std::string&) {
         if (!j.is_boolean()) return false;
         out = j.get<bool>();
         return true;
@@ -56,7 +54,7 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
                    : static_cast<long long>(std::numeric_limits<I>::max());
     }
     static const char* label() { return "a whole number"; }
-    static bool read(const Json& j, I& out, const LoadContext&, std::string& err) {
+    static bool read(const FieldValue& j, I& out, const LoadContext&, std::string& err) {
         long long v = 0;
         if (!j.is_number()) return false;
         if (!readWhole(j, lo(), hi(), v)) {
@@ -71,7 +69,7 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
 template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static const char* label() { return "a finite number"; }
-    static bool read(const Json& j, F& out, const LoadContext&, std::string& err) {
+    static bool read(const FieldValue& j, F& out, const LoadContext&, std::string& err) {
         if (!j.is_number()) return false;
         const double v = j.get<double>();
         if (!detail::finite(v) ||
@@ -87,19 +85,19 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <>
 struct Codec<std::string> {
     static const char* label() { return "a string"; }
-    static bool read(const Json& j, std::string& out, const LoadContext&, std::string&) {
+    static bool read(const FieldValue& j, std::string& out, const LoadContext&, std::string&) {
         if (!j.is_string()) return false;
         out = j.get<std::string>();
         return true;
     }
 };
 
-bool readVec(const Json& j, float* out, int minN, int maxN);
+bool readVec(const FieldValue& j, float* out, int minN, int maxN);
 
 template <>
 struct Codec<glm::vec2> {
     static const char* label() { return "[x, y]"; }
-    static bool read(const Json& j, glm::vec2& out, const LoadContext&, std::string&) {
+    static bool read(const FieldValue& j, glm::vec2& out, const LoadContext&, std::string&) {
         float v[2] = {0, 0};
         if (!readVec(j, v, 2, 2)) return false;
         out = {v[0], v[1]};
@@ -110,7 +108,7 @@ struct Codec<glm::vec2> {
 template <>
 struct Codec<glm::vec3> {
     static const char* label() { return "[x, y] or [x, y, z]"; }
-    static bool read(const Json& j, glm::vec3& out, const LoadContext&, std::string&) {
+    static bool read(const FieldValue& j, glm::vec3& out, const LoadContext&, std::string&) {
         float v[3] = {0, 0, 0};
         if (!readVec(j, v, 2, 3)) return false;
         out = {v[0], v[1], v[2]};
@@ -122,7 +120,7 @@ struct Codec<glm::vec3> {
 template <>
 struct Codec<Ref<Entity>> {
     static const char* label() { return "an entity path"; }
-    static bool read(const Json& j, Ref<Entity>& out, const LoadContext& ctx, std::string&) {
+    static bool read(const FieldValue& j, Ref<Entity>& out, const LoadContext& ctx, std::string&) {
         if (j.is_null()) return true;
         if (!j.is_string()) return false;
         Ref<Entity>* slot = &out;
@@ -139,7 +137,7 @@ struct Codec<Ref<Entity>> {
 template <class C>
 struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static const char* label() { return "a component reference (path, or {path, kind, index})"; }
-    static bool read(const Json& j, Ref<C>& out, const LoadContext& ctx, std::string&) {
+    static bool read(const FieldValue& j, Ref<C>& out, const LoadContext& ctx, std::string&) {
         if (j.is_null()) return true;
         std::string path, kind;
         int index = 0;
@@ -188,7 +186,7 @@ struct TemplateRef {
 template <>
 struct Codec<TemplateRef> {
     static const char* label() { return "a template name"; }
-    static bool read(const Json& j, TemplateRef& out, const LoadContext& ctx, std::string& err) {
+    static bool read(const FieldValue& j, TemplateRef& out, const LoadContext& ctx, std::string& err) {
         if (j.is_null()) return true;
         if (!j.is_string()) return false;
         out.name = j.get<std::string>();
@@ -208,7 +206,7 @@ struct Codec<std::vector<T>> {
         static std::string l = labelStr();
         return l.c_str();
     }
-    static bool read(const Json& j, std::vector<T>& out, const LoadContext& ctx, std::string& err) {
+    static bool read(const FieldValue& j, std::vector<T>& out, const LoadContext& ctx, std::string& err) {
         if (!j.is_array()) return false;
         // Reserve first: deferred references keep pointers into the list.
         out.clear();
@@ -229,7 +227,7 @@ struct Codec<std::vector<T>> {
 /// Helper for enums written by name in the files.
 template <class E>
 struct EnumCodec {
-    static bool readNamed(const Json& j, E& out, std::initializer_list<std::pair<const char*, E>> names,
+    static bool readNamed(const FieldValue& j, E& out, std::initializer_list<std::pair<const char*, E>> names,
                           std::string& err) {
         if (!j.is_string()) return false;
         std::string s = j.get<std::string>();

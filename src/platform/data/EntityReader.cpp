@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/JsonTemplate.h"
 #include "platform/data/Registry.h"
 
 namespace tr {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/Codec.h"
+#include "platform/data/Json.h"
 #include "platform/data/LoadContext.h"
 
 namespace tr {

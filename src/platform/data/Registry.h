@@ -31,7 +31,7 @@ namespace tr {
 struct FieldInfo {
     std::string name;
     std::string label;
-    std::function<bool(Component&, const Json&, const LoadContext&, std::string&)> read;
+    std::function<bool(Component&, const FieldValue&, const LoadContext&, std::string&)> read;
 };
 
 /// A handler with its arguments already read from the file.
@@ -40,7 +40,7 @@ using BoundCall = std::function<void(Component&)>;
 struct HandlerInfo {
     std::string name;
     std::size_t arity = 0;
-    std::function<bool(const Json& args, const LoadContext&, BoundCall&, std::string&)> bind;
+    std::function<bool(const FieldValue& args, const LoadContext&, BoundCall&, std::string&)> bind;
 };
 
 struct TypeInfo {
@@ -57,7 +57,7 @@ struct TypeInfo {
 };
 
 /// A section of a scene file outside the entity tree ("physics").
-using SceneSection = std::function<void(Scene&, const Json&, const LoadContext&)>;
+using SceneSection = std::function<void(Scene&, const FieldValue&, const LoadContext&)>;
 
 /// A rule a whole built scene must keep, run by `trapride --check` after the scene loaded: the
 /// game knows what its levels need, the engine does not. `file` is the scene's file
@@ -101,19 +101,19 @@ public:
     TypeBuilder& field(const char* name, F T::*member) {
         info_.fields.push_back(
             {name, Codec<F>::label(),
-             [member](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
+             [member](Component& c, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                  return Codec<F>::read(j, static_cast<T&>(c).*member, ctx, err);
              }});
         return *this;
     }
 
     /// A field with its own reader (for values that are not plain members).
-    TypeBuilder& fieldWith(const char* name, const char* label,
-                           std::function<bool(T&, const Json&, const LoadContext&, std::string&)> read) {
-        info_.fields.push_back(
-            {name, label, [read](Component& c, const Json& j, const LoadContext& ctx, std::string& err) {
-                 return read(static_cast<T&>(c), j, ctx, err);
-             }});
+    TypeBuilder&
+    fieldWith(const char* name, const char* label,
+              std::function<bool(T&, const FieldValue&, const LoadContext&, std::string&)> read) {
+        info_.fields.push_back({name, label,
+                                [read](Component& c, const FieldValue& j, const LoadContext& ctx,
+                                       std::string& err) { return read(static_cast<T&>(c), j, ctx, err); }});
         return *this;
     }
 
@@ -128,7 +128,7 @@ public:
         HandlerInfo h;
         h.name = name;
         h.arity = sizeof...(A);
-        h.bind = [fn](const Json& args, const LoadContext& ctx, BoundCall& out, std::string& err) {
+        h.bind = [fn](const FieldValue& args, const LoadContext& ctx, BoundCall& out, std::string& err) {
             return bindCall<R, A...>(fn, args, ctx, out, err, std::index_sequence_for<A...>{});
         };
         info_.handlers.push_back(std::move(h));
@@ -137,7 +137,7 @@ public:
 
 private:
     template <class R, class... A, std::size_t... I>
-    static bool bindCall(R (T::*fn)(A...), const Json& args, const LoadContext& ctx, BoundCall& out,
+    static bool bindCall(R (T::*fn)(A...), const FieldValue& args, const LoadContext& ctx, BoundCall& out,
                          std::string& err, std::index_sequence<I...>) {
         if (!args.is_array() || args.size() != sizeof...(A)) {
             err = "takes " + std::to_string(sizeof...(A)) + " argument(s)";

@@ -168,6 +168,9 @@ std::string InputRecorder::formatEvent(const InputEvent& e) {
     case InputAction::PadStick:
         line += " " + exact(e.x);
         break;
+    case InputAction::Screen:
+        line += " " + std::to_string(e.width) + " " + std::to_string(e.height);
+        break;
     case InputAction::Quit:
     case InputAction::FocusLost:
     case InputAction::PadPlug:

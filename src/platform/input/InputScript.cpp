@@ -21,7 +21,7 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputAction, std::string_view>, 18> actionNames{{
+constexpr std::array<std::pair<InputAction, std::string_view>, 19> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
     {InputAction::Click, "click"},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 18> actionNames{{
     {InputAction::FingerUp, "finger-up"},
     {InputAction::Quit, "quit"},
     {InputAction::FocusLost, "focus-lost"},
+    {InputAction::Screen, "screen"},
     {InputAction::PadPlug, "pad-plug"},
     {InputAction::PadUnplug, "pad-unplug"},
     {InputAction::PadDown, "pad-down"},
@@ -45,7 +46,7 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 18> actionNames{{
 constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter";
 constexpr std::string_view actionList =
     "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
-    "finger-move, finger-up, quit, focus-lost, pad-plug, pad-unplug, pad-down, pad-up or pad-stick";
+    "finger-move, finger-up, quit, focus-lost, screen, pad-plug, pad-unplug, pad-down, pad-up or pad-stick";
 constexpr std::string_view padButtonList =
     "a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, dpdown, dpleft or dpright";
 
@@ -109,6 +110,19 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
             return actionText + " needs how far the stick leans, from -1 (left) to 1 (right), not " +
                    quoted(word);
         event.x = static_cast<float>(*value);
+        break;
+    }
+    case InputAction::Screen: {
+        int size[2] = {0, 0};
+        for (int& v : size) {
+            const std::string_view word = nextWord(rest);
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+            if (word.empty() || ec != std::errc() || end != word.data() + word.size() || v < 1 || v > 16384)
+                return "screen needs a width and a height in pixels, each from 1 to 16384, not " +
+                       quoted(word);
+        }
+        event.width = size[0];
+        event.height = size[1];
         break;
     }
     case InputAction::KeyDown:

@@ -30,6 +30,7 @@ enum class InputAction {
     FingerUp,
     Quit,      ///< the window was closed
     FocusLost, ///< the window lost focus or went to the background
+    Screen,    ///< the drawing surface has a new size in pixels
     PadPlug,   ///< a game controller is plugged in (in a window: SDL's virtual one)
     PadUnplug, ///< that controller is pulled out
     PadDown,   ///< one of its buttons goes down
@@ -54,6 +55,8 @@ struct InputEvent {
     float x = 0;          ///< pointer-*: world metres; finger-*: reference pixels; pad-stick: -1 to 1
     float y = 0;          ///< pointer-*: world metres; finger-*: reference pixels (y down)
     long long finger = 0; ///< finger-*: which finger
+    int width = 0;        ///< screen: pixels
+    int height = 0;       ///< screen: pixels
     int line = 0;         ///< 1-based line in the script, for messages
 };
 

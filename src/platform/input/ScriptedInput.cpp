@@ -29,6 +29,9 @@ void ScriptedInput::input(Engine& engine) {
                 Log::get().warn("scripted input: no game controller to play \"" +
                                 std::string(toString(ev.action)) + "\" on (controllers need a window)");
             break;
+        case InputAction::Screen:
+            if (screenSize) screenSize(engine, ev.width, ev.height);
+            break;
         case InputAction::KeyDown:
         case InputAction::KeyUp:
             engine.input().keyEvent(ev.key, ev.action == InputAction::KeyDown);

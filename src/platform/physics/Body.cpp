@@ -43,19 +43,20 @@ bool refuse(const Body& b, bool ok, const char* what) {
 void Body::describe(TypeBuilder<Body>& t) {
     // "type" names the component in a scene file, so the field has a name of its own.
     t.field("bodyType", &Body::type_);
-    t.fieldWith("mass", "a number above 0", [](Body& b, const Json& j, const LoadContext&, std::string& e) {
-        return readNumber(j, b.mass_, 0.f, true, e);
-    });
+    t.fieldWith("mass", "a number above 0",
+                [](Body& b, const FieldValue& j, const LoadContext&, std::string& e) {
+                    return readNumber(j, b.mass_, 0.f, true, e);
+                });
     t.fieldWith("gravityScale", "a finite number",
-                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                [](Body& b, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, b.gravityScale_, -INFINITY, false, e);
                 });
     t.fieldWith("linearDrag", "a number >= 0",
-                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                [](Body& b, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, b.linearDrag_, 0.f, false, e);
                 });
     t.fieldWith("angularDrag", "a number >= 0",
-                [](Body& b, const Json& j, const LoadContext&, std::string& e) {
+                [](Body& b, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, b.angularDrag_, 0.f, false, e);
                 });
     t.field("freezeRotation", &Body::freezeRotation_);

@@ -22,7 +22,7 @@ enum class ForceSpace { World, Local };
 template <>
 struct Codec<BodyType> {
     static const char* label() { return "\"dynamic\", \"kinematic\" or \"static\""; }
-    static bool read(const Json& j, BodyType& out, const LoadContext&, std::string& err) {
+    static bool read(const FieldValue& j, BodyType& out, const LoadContext&, std::string& err) {
         return EnumCodec<BodyType>::readNamed(j, out,
                                               {{"dynamic", BodyType::Dynamic},
                                                {"kinematic", BodyType::Kinematic},

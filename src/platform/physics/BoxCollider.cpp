@@ -9,7 +9,7 @@ namespace tr {
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
     describeCommon(t);
     t.fieldWith("size", "[width, height], both above 0",
-                [](BoxCollider& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                [](BoxCollider& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                     glm::vec2 s;
                     if (!Codec<glm::vec2>::read(j, s, ctx, e)) return false;
                     if (!(s.x > 0.f && s.y > 0.f)) {

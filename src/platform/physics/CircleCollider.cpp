@@ -8,7 +8,7 @@ namespace tr {
 void CircleCollider::describe(TypeBuilder<CircleCollider>& t) {
     describeCommon(t);
     t.fieldWith("radius", "a number above 0",
-                [](CircleCollider& c, const Json& j, const LoadContext&, std::string& e) {
+                [](CircleCollider& c, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, c.radius_, 0.f, true, e);
                 });
     t.field("offset", &CircleCollider::offset_);

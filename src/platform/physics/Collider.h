@@ -85,19 +85,21 @@ protected:
     template <class T>
     static void describeCommon(TypeBuilder<T>& t) {
         t.fieldWith("isTrigger", "true or false",
-                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                         return Codec<bool>::read(j, c.trigger_, ctx, e);
                     });
-        t.fieldWith("friction", "a number >= 0", [](T& c, const Json& j, const LoadContext&, std::string& e) {
-            return readNumber(j, c.friction_, 0.f, false, e);
-        });
+        t.fieldWith("friction", "a number >= 0",
+                    [](T& c, const FieldValue& j, const LoadContext&, std::string& e) {
+                        return readNumber(j, c.friction_, 0.f, false, e);
+                    });
         t.fieldWith("bounciness", "a number from 0 to 1",
-                    [](T& c, const Json& j, const LoadContext&, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext&, std::string& e) {
                         return readNumber(j, c.bounciness_, 0.f, false, e, 1.f);
                     });
-        t.fieldWith("density", "a number >= 0", [](T& c, const Json& j, const LoadContext&, std::string& e) {
-            return readNumber(j, c.density_, 0.f, false, e);
-        });
+        t.fieldWith("density", "a number >= 0",
+                    [](T& c, const FieldValue& j, const LoadContext&, std::string& e) {
+                        return readNumber(j, c.density_, 0.f, false, e);
+                    });
     }
 
     void onAttached() override;

@@ -10,7 +10,7 @@ void EdgeCollider::describe(TypeBuilder<EdgeCollider>& t) {
     // Keys come in alphabetical order, so "loop" is known when "points" is checked; a loop read
     // after its points checks what only a loop needs.
     t.fieldWith("loop", "true or false",
-                [](EdgeCollider& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                [](EdgeCollider& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                     if (!Codec<bool>::read(j, c.loop_, ctx, e)) return false;
                     if (c.loop_ && c.pointsRead_) {
                         if (std::string problem = shapes::checkChain(c.points_, true); !problem.empty()) {
@@ -21,7 +21,7 @@ void EdgeCollider::describe(TypeBuilder<EdgeCollider>& t) {
                     return true;
                 });
     t.fieldWith("points", "a list of [x, y] points",
-                [](EdgeCollider& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                [](EdgeCollider& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                     std::vector<glm::vec2> pts;
                     if (!Codec<std::vector<glm::vec2>>::read(j, pts, ctx, e)) return false;
                     if (std::string problem = shapes::checkChain(pts, c.loop_); !problem.empty()) {

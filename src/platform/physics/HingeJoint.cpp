@@ -18,14 +18,14 @@ void HingeJoint::describe(TypeBuilder<HingeJoint>& t) {
     t.field("useMotor", &HingeJoint::useMotor_);
     t.field("motorSpeed", &HingeJoint::motorSpeed_);
     t.fieldWith("maxMotorTorque", "a number >= 0",
-                [](HingeJoint& h, const Json& j, const LoadContext&, std::string& e) {
+                [](HingeJoint& h, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, h.maxMotorTorque_, 0.f, false, e);
                 });
     t.field("useLimits", &HingeJoint::useLimits_);
     t.field("lowerAngle", &HingeJoint::lowerAngle_);
     // Keys come in alphabetical order: the lower angle is known here.
     t.fieldWith("upperAngle", "a number of degrees >= lowerAngle",
-                [](HingeJoint& h, const Json& j, const LoadContext&, std::string& e) {
+                [](HingeJoint& h, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, h.upperAngle_, h.lowerAngle_, false, e);
                 });
 }

@@ -95,23 +95,24 @@ protected:
     template <class T>
     static void describeCommon(TypeBuilder<T>& t) {
         t.fieldWith("connectedBody", Codec<Ref<Body>>::label(),
-                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                         return Codec<Ref<Body>>::read(j, c.connected_, ctx, e);
                     });
-        t.fieldWith("anchor", "[x, y]", [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
-            return Codec<glm::vec2>::read(j, c.anchor_, ctx, e);
-        });
+        t.fieldWith("anchor", "[x, y]",
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
+                        return Codec<glm::vec2>::read(j, c.anchor_, ctx, e);
+                    });
         t.fieldWith("connectedAnchor", "[x, y]",
-                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                         c.autoConnectedAnchor_ = false;
                         return Codec<glm::vec2>::read(j, c.connectedAnchor_, ctx, e);
                     });
         t.fieldWith("enableCollision", "true or false",
-                    [](T& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                         return Codec<bool>::read(j, c.enableCollision_, ctx, e);
                     });
         t.fieldWith("breakForce", "a number above 0 or \"infinity\"",
-                    [](T& c, const Json& j, const LoadContext&, std::string& e) {
+                    [](T& c, const FieldValue& j, const LoadContext&, std::string& e) {
                         return readLimit(j, c.breakForce_, e);
                     });
     }

@@ -16,7 +16,7 @@ inline std::string shortNumber(float v) {
 }
 
 /// Reads a finite number >= min (> min when `strict`) and <= max into `out`; false with a message.
-inline bool readNumber(const Json& j, float& out, float min, bool strict, std::string& err,
+inline bool readNumber(const FieldValue& j, float& out, float min, bool strict, std::string& err,
                        float max = INFINITY) {
     float v = 0;
     if (!readFloat(j, v)) return false;
@@ -33,7 +33,7 @@ inline bool readNumber(const Json& j, float& out, float min, bool strict, std::s
 }
 
 /// A number that may be "infinity" (a break force that never breaks).
-inline bool readLimit(const Json& j, float& out, std::string& err) {
+inline bool readLimit(const FieldValue& j, float& out, std::string& err) {
     if (j.is_string() && j.get<std::string>() == "infinity") {
         out = INFINITY;
         return true;

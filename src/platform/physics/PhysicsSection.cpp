@@ -9,14 +9,14 @@
 namespace tr {
 
 namespace {
-void readIgnore(PhysicsWorld& world, const Json& list, const LoadContext& ctx) {
+void readIgnore(PhysicsWorld& world, const FieldValue& list, const LoadContext& ctx) {
     if (!list.is_array()) {
         ctx.error("expected a list of layer pairs like [[8, 8], [10, 10]]");
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const Json& p = list[i];
-        auto layer = [](const Json& v) {
+        const FieldValue& p = list[i];
+        auto layer = [](const FieldValue& v) {
             long long n = 0;
             return v.is_number_integer() && readWhole(v, 0, 31, n);
         };
@@ -28,7 +28,7 @@ void readIgnore(PhysicsWorld& world, const Json& list, const LoadContext& ctx) {
     }
 }
 
-void readSection(Scene& scene, const Json& j, const LoadContext& at) {
+void readSection(Scene& scene, const FieldValue& j, const LoadContext& at) {
     LoadContext ctx = at;
     if (!j.is_object()) {
         ctx.error("expected an object with \"gravity\" and \"ignore\"");

@@ -6,7 +6,7 @@ namespace tr {
 
 void PolygonCollider::describe(TypeBuilder<PolygonCollider>& t) {
     t.fieldWith("points", "a list of 3 to 8 [x, y] points",
-                [](PolygonCollider& c, const Json& j, const LoadContext& ctx, std::string& e) {
+                [](PolygonCollider& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
                     std::vector<glm::vec2> pts;
                     if (!Codec<std::vector<glm::vec2>>::read(j, pts, ctx, e)) return false;
                     std::vector<glm::vec2> check = pts;

@@ -17,13 +17,13 @@ void SliderJoint::describe(TypeBuilder<SliderJoint>& t) {
     t.field("lowerTranslation", &SliderJoint::lowerTranslation_);
     // Keys come in alphabetical order: the lower limit is known here.
     t.fieldWith("upperTranslation", "a number of metres >= lowerTranslation",
-                [](SliderJoint& s, const Json& j, const LoadContext&, std::string& e) {
+                [](SliderJoint& s, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, s.upperTranslation_, s.lowerTranslation_, false, e);
                 });
     t.field("useMotor", &SliderJoint::useMotor_);
     t.field("motorSpeed", &SliderJoint::motorSpeed_);
     t.fieldWith("maxMotorForce", "a number >= 0",
-                [](SliderJoint& s, const Json& j, const LoadContext&, std::string& e) {
+                [](SliderJoint& s, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, s.maxMotorForce_, 0.f, false, e);
                 });
 }

@@ -15,11 +15,11 @@ void SpringJoint::describe(TypeBuilder<SpringJoint>& t) {
     describeCommon(t);
     t.field("distance", &SpringJoint::distance_);
     t.fieldWith("frequency", "a number of hertz above 0",
-                [](SpringJoint& s, const Json& j, const LoadContext&, std::string& e) {
+                [](SpringJoint& s, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, s.frequency_, 0.f, true, e);
                 });
     t.fieldWith("dampingRatio", "a number >= 0",
-                [](SpringJoint& s, const Json& j, const LoadContext&, std::string& e) {
+                [](SpringJoint& s, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, s.dampingRatio_, 0.f, false, e);
                 });
 }

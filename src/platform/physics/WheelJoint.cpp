@@ -17,17 +17,17 @@ void WheelJoint::describe(TypeBuilder<WheelJoint>& t) {
     describeCommon(t);
     t.field("axis", &WheelJoint::axis_);
     t.fieldWith("frequency", "a number of hertz above 0",
-                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                [](WheelJoint& w, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, w.frequency_, 0.f, true, e);
                 });
     t.fieldWith("dampingRatio", "a number >= 0",
-                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                [](WheelJoint& w, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, w.dampingRatio_, 0.f, false, e);
                 });
     t.field("useMotor", &WheelJoint::useMotor_);
     t.field("motorSpeed", &WheelJoint::motorSpeed_);
     t.fieldWith("maxMotorTorque", "a number >= 0",
-                [](WheelJoint& w, const Json& j, const LoadContext&, std::string& e) {
+                [](WheelJoint& w, const FieldValue& j, const LoadContext&, std::string& e) {
                     return readNumber(j, w.maxMotorTorque_, 0.f, false, e);
                 });
 }

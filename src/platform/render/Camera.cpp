@@ -6,7 +6,7 @@ namespace tr {
 
 void Camera::describe(TypeBuilder<Camera>& t) {
     t.fieldWith("size", "a half height in metres, above 0",
-                [](Camera& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                [](Camera& c, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                     float v = 0;
                     if (!Codec<float>::read(j, v, ctx, err)) return false;
                     if (!(v > 0)) {

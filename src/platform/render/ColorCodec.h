@@ -8,8 +8,8 @@ namespace tr {
 template <>
 struct Codec<Color> {
     static const char* label() { return "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] in 0..1)"; }
-    static bool read(const Json& j, Color& out, const LoadContext&, std::string&) {
-        auto c = Color::fromJson(j);
+    static bool read(const FieldValue& j, Color& out, const LoadContext&, std::string&) {
+        auto c = Color::fromJson(j.json());
         if (!c) return false;
         out = *c;
         return true;

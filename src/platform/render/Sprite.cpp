@@ -63,7 +63,7 @@ void transformAll(const ScreenMap& m, const std::vector<glm::vec2>& in, std::vec
 
 void Sprite::describe(TypeBuilder<Sprite>& t) {
     t.fieldWith("shape", Codec<SpriteShape>::label(),
-                [](Sprite& s, const Json& j, const LoadContext& ctx, std::string& err) {
+                [](Sprite& s, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                     SpriteShape shape;
                     if (!Codec<SpriteShape>::read(j, shape, ctx, err)) return false;
                     // Scene files list keys in alphabetical order, so `points` is already read.
@@ -73,7 +73,7 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
                     return true;
                 });
     t.fieldWith("points", Codec<std::vector<glm::vec2>>::label(),
-                [](Sprite& s, const Json& j, const LoadContext& ctx, std::string& err) {
+                [](Sprite& s, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                     std::vector<glm::vec2> pts;
                     if (!Codec<std::vector<glm::vec2>>::read(j, pts, ctx, err)) return false;
                     err = pointsProblem(s.shape, pts.size());
@@ -82,7 +82,7 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
                     return true;
                 });
     auto nonNegative = [](float Sprite::*member, const char* what) {
-        return [member, what](Sprite& s, const Json& j, const LoadContext& ctx, std::string& err) {
+        return [member, what](Sprite& s, const FieldValue& j, const LoadContext& ctx, std::string& err) {
             float v = 0;
             if (!Codec<float>::read(j, v, ctx, err)) return false;
             if (v < 0) {

@@ -20,7 +20,7 @@ enum class SpriteShape { Rect, RoundedRect, Circle, Polygon, Capsule, Line };
 template <>
 struct Codec<SpriteShape> {
     static const char* label() { return "rect, roundedRect, circle, polygon, capsule or line"; }
-    static bool read(const Json& j, SpriteShape& out, const LoadContext&, std::string& err) {
+    static bool read(const FieldValue& j, SpriteShape& out, const LoadContext&, std::string& err) {
         return EnumCodec<SpriteShape>::readNamed(j, out,
                                                  {{"rect", SpriteShape::Rect},
                                                   {"roundedRect", SpriteShape::RoundedRect},

@@ -13,7 +13,7 @@ namespace tr {
 
 namespace {
 auto readNonNegative(float Terrain::*member, bool strict) {
-    return [member, strict](Terrain& t, const Json& j, const LoadContext& ctx, std::string& err) {
+    return [member, strict](Terrain& t, const FieldValue& j, const LoadContext& ctx, std::string& err) {
         float v = 0;
         if (!Codec<float>::read(j, v, ctx, err)) return false;
         if (!std::isfinite(v) || v < 0.f || (strict && v == 0.f)) {
@@ -28,7 +28,7 @@ auto readNonNegative(float Terrain::*member, bool strict) {
 
 void Terrain::describe(TypeBuilder<Terrain>& t) {
     t.fieldWith("points", "a list of [x, y] points, left to right",
-                [](Terrain& c, const Json& j, const LoadContext& ctx, std::string& err) {
+                [](Terrain& c, const FieldValue& j, const LoadContext& ctx, std::string& err) {
                     std::vector<glm::vec2> pts;
                     if (!Codec<std::vector<glm::vec2>>::read(j, pts, ctx, err)) return false;
                     if (err = checkSurface(pts); !err.empty()) return false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Json.h"
 
 namespace tr {
 
@@ -36,7 +37,7 @@ Component* findByTypeName(Engine& engine, std::string_view typeName) {
     return firstIn(engine.persistentScene(), typeName);
 }
 
-bool callHandler(Component& target, std::string_view handler, const Json& args, std::string& err) {
+bool callHandler(Component& target, std::string_view handler, const FieldValue& args, std::string& err) {
     const TypeInfo* info = Registry::get().find(target.typeName());
     const HandlerInfo* h = info ? info->handler(handler) : nullptr;
     if (!h) {
@@ -66,7 +67,7 @@ void HandlerBinding::invoke(Engine& engine, std::string_view caller) const {
     call(*c);
 }
 
-bool Codec<HandlerBinding>::read(const Json& j, HandlerBinding& out, const LoadContext& ctx,
+bool Codec<HandlerBinding>::read(const FieldValue& j, HandlerBinding& out, const LoadContext& ctx,
                                  std::string& err) {
     if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
         err = std::string("expected ") + label();
@@ -95,7 +96,7 @@ bool Codec<HandlerBinding>::read(const Json& j, HandlerBinding& out, const LoadC
         err = out.className + " has no handler \"" + out.handler + "\"";
         return false;
     }
-    const Json args = j.contains("args") ? j["args"] : Json::array();
+    const Json args = j.contains("args") ? j["args"].json() : Json::array();
     std::string why;
     if (!h->bind(args, ctx, out.call, why)) {
         err = call + ": " + why;

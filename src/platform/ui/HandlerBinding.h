@@ -29,7 +29,7 @@ struct Codec<HandlerBinding> {
     static const char* label() {
         return "{\"call\": \"Class.Handler\", \"args\": [...], \"target\": \"path\"}";
     }
-    static bool read(const Json& j, HandlerBinding& out, const LoadContext& ctx, std::string& err);
+    static bool read(const FieldValue& j, HandlerBinding& out, const LoadContext& ctx, std::string& err);
 };
 
 /// The first live, enabled component of a registered class on an active entity: in the active
@@ -38,6 +38,6 @@ Component* findByTypeName(Engine& engine, std::string_view typeName);
 
 /// Calls a registered handler by name on `target` with arguments written as in a scene file.
 /// False with `err` set when the class, the handler or the arguments do not fit.
-bool callHandler(Component& target, std::string_view handler, const Json& args, std::string& err);
+bool callHandler(Component& target, std::string_view handler, const FieldValue& args, std::string& err);
 
 } // namespace tr

@@ -25,7 +25,7 @@ enum class TextAnchor {
 template <>
 struct Codec<TextAnchor> {
     static const char* label() { return "upperLeft, upperCenter, ..., middleCenter, ..., lowerRight"; }
-    static bool read(const Json& j, TextAnchor& out, const LoadContext&, std::string& err) {
+    static bool read(const FieldValue& j, TextAnchor& out, const LoadContext&, std::string& err) {
         return EnumCodec<TextAnchor>::readNamed(j, out,
                                                 {{"upperLeft", TextAnchor::UpperLeft},
                                                  {"upperCenter", TextAnchor::UpperCenter},

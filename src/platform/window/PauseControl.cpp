@@ -1,5 +1,7 @@
 #include "platform/window/PauseControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/HandlerBinding.h"
@@ -16,7 +18,7 @@ bool PauseControl::ask(Engine& engine, bool show) {
     Component* manager = findByTypeName(engine, class_);
     if (!manager) return false;
     std::string err;
-    if (!callHandler(*manager, handler_, Json::array({show}), err)) {
+    if (!callHandler(*manager, handler_, nlohmann::json::array({show}), err)) {
         Log::get().warn("cannot pause: " + err);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/Json.h"
 #include "platform/data/Registry.h"
 #include "support/TempAssets.h"
 #include "support/TestTypes.h"

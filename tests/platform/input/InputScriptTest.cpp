@@ -99,6 +99,9 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
          "pad-stick needs how far the stick leans, from -1 (left) to 1 (right), not '1.5'"},
         {"2 pad-stick", "pad-stick needs how far"},
         {"2 pad-plug 2", "unexpected '2' after pad-plug"},
+        {"2 screen 0 720", "screen needs a width and a height in pixels, each from 1 to 16384, not '0'"},
+        {"2 screen 1280", "screen needs a width and a height in pixels, each from 1 to 16384, not ''"},
+        {"2 screen 1280.5 720", "screen needs a width and a height"},
         {"seed -1", "seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
         {"seed 18446744073709551616", "seed needs a whole number"},
         {"seed", "seed needs a whole number"},
@@ -144,7 +147,7 @@ TEST(InputScriptTest, LoadNamesTheFile) {
                                            "key-down, key-up, click, button-down, "
                                            "button-up, pointer-down, pointer-move, "
                                            "pointer-up, finger-down, finger-move, "
-                                           "finger-up, quit, focus-lost, pad-plug, "
+                                           "finger-up, quit, focus-lost, screen, pad-plug, "
                                            "pad-unplug, pad-down, pad-up or pad-stick)");
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
