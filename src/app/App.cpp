@@ -222,9 +222,8 @@ int runApp(const Options& o) {
         std::fprintf(stderr, "trapride: no scene named \"%s\" in the build\n", first.c_str());
         return o.scene.empty() ? exitBadData : exitBadArguments;
     }
-    std::string error;
-    if (!engine.loadSceneNow(first, &error)) {
-        std::fprintf(stderr, "trapride: %s\n", error.c_str());
+    if (DataErrors sceneErrors; !engine.loadSceneNow(first, &sceneErrors)) {
+        for (const DataError& e : sceneErrors) report(e);
         return exitBadData;
     }
 
@@ -251,8 +250,8 @@ int runApp(const Options& o) {
     int status = setup.run();
     recorder.finish();
     InputRecorder::setActive(nullptr);
-    if (!engine.fatalError().empty()) {
-        std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());
+    if (!engine.fatalErrors().empty()) {
+        for (const DataError& e : engine.fatalErrors()) report(e);
         return exitBadData;
     }
     log.setTimePrefix({});

@@ -234,7 +234,7 @@ int GameSetup::run() {
 }
 
 int GameSetup::exitStatus() const {
-    if (!engine_.fatalError().empty()) return exitBadData;
+    if (!engine_.fatalErrors().empty()) return exitBadData;
     if (!options_.screenshot.empty() && !shotTaken_ && !engine_.quitRequested()) {
         std::fprintf(stderr, "trapride: the run ended before --screenshot-at %g\n", *options_.screenshotAt);
         return exitFailure;

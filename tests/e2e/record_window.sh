@@ -37,9 +37,10 @@ wait_for() {
     fail "the player waited in vain for: $1"
 }
 
-# The window opens at 1280x720; the positions below are those of the buttons on it.
+# The window opens at 1280x720; the positions below are those of the buttons on it. Only this
+# run's window: other window tests may have theirs open on the same display at the same time.
 find_window() {
-    WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
+    WINDOW=$(xdotool search --sync --onlyvisible --pid "$GAME" --name '^Trapride$' | head -n 1)
     [ -n "$WINDOW" ] || return 1
     xdotool windowfocus "$WINDOW" 2>/dev/null || true
     xdotool mousemove --window "$WINDOW" 100 600
