@@ -117,13 +117,17 @@ int runApp(const Options& o) {
             std::printf("%zu %s\n", i, assets.buildOrder()[i].c_str());
         return exitDone;
     }
-    // Only the recipes are read here; a clip is made when it is first played (never, without a
-    // sound device), from the cache when an earlier run kept it.
+    // Only the recipe folder is listed here: a recipe is read when a scene first names its clip,
+    // and a clip is made when it is first played (never, without a sound device), from the cache
+    // when an earlier run kept it.
     Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
     DataErrors recipeErrors;
     Audio::get().loadClips((fs::path(assetsDir) / "sounds").string(), &recipeErrors);
     if (o.check) {
+        // A run reads a recipe when its clip is first looked up; the check reads them all, so a
+        // broken one is named here and not only once a level plays it.
         DataErrors all = std::move(recipeErrors);
+        for (DataError& e : Audio::get().clips().readAll()) all.push_back(std::move(e));
         for (DataError& e : assets.checkAll()) all.push_back(std::move(e));
         for (auto& e : all) report(e);
         if (!all.empty()) {
@@ -134,7 +138,7 @@ int runApp(const Options& o) {
                     assets.templateNames().size());
         return exitDone;
     }
-    // A bad recipe silences its clip, not the game.
+    // A sound folder that cannot be listed silences the game, it does not stop it.
     for (const DataError& e : recipeErrors) Log::get().error(e.text());
 
     // The recording's file is made first, so a place it cannot be written stops the run before

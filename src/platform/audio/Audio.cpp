@@ -14,7 +14,7 @@ Audio::Audio() : output_(std::make_unique<AudioOutput>()) {}
 void Audio::loadClips(const std::string& soundsDir, DataErrors* errors) {
     if (loadedDir_ == soundsDir) return;
     loadedDir_ = soundsDir;
-    for (auto& e : clips_.loadDirectory(soundsDir)) {
+    for (auto& e : clips_.indexDirectory(soundsDir)) {
         if (errors)
             errors->push_back(std::move(e));
         else
