@@ -93,6 +93,10 @@ struct LevelRide {
     }
 
     bool won() const { return tr::GameManager::instance && tr::GameManager::instance->isVictory; }
+    bool decided() const {
+        return tr::GameManager::instance &&
+               (tr::GameManager::instance->isVictory || tr::GameManager::instance->isGameOver);
+    }
 };
 
 } // namespace bench

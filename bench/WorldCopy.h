@@ -4,6 +4,14 @@
 // data), the same joints with their current motor and limit settings, and the same layer filter,
 // but no contact listener and nothing of the engine around it. What the engine's step costs on
 // top of this world's step is the engine's bookkeeping.
+//
+// Lifts, saws and collapsing bars are moved by code, not by Box2D: in the engine a kinematic body
+// is carried at the speed that takes it to its next pose, and a static one is set there. A copy
+// left alone would keep them still and so do less physics than the engine's world. follow()
+// notes how the engine's code-moved bodies went in its last step, and the copy's timed step
+// moves its own the same way first, as a program on bare Box2D would: a kinematic body by its
+// velocity, a static one by SetTransform and waking what sleeps beside it (else a sleeping body
+// would not notice the move).
 #include <box2d/box2d.h>
 
 #include <array>
@@ -11,7 +19,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/physics/PhysicsMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace bench {
@@ -42,7 +52,9 @@ struct BareWorld {
         world->SetWarmStarting(src.GetWarmStarting());
         world->SetContinuousPhysics(src.GetContinuousPhysics());
         world->SetSubStepping(src.GetSubStepping());
-        std::unordered_map<const b2Body*, b2Body*> map;
+        map_.clear();
+        moves_.clear();
+        auto& map = map_;
         bodies = joints = skippedJoints = 0;
         for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
             b2BodyDef d;
@@ -90,7 +102,50 @@ struct BareWorld {
         }
     }
 
+    /// Poses of the engine's code-moved bodies before its step; follow() compares them after it.
+    void before(tr::PhysicsWorld& from) {
+        poses_.clear();
+        for (b2Body* b = from.box2d().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() != b2_dynamicBody && b->IsEnabled())
+                poses_[b] = {b->GetType(), b->GetTransform().p, b->GetAngle()};
+    }
+    /// How those bodies went in the engine's step, for the copy's next step. Walks the engine's
+    /// own list: a body its step destroyed is not looked at.
+    void follow(tr::PhysicsWorld& from, float dt) {
+        moves_.clear();
+        for (b2Body* b = from.box2d().GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() == b2_dynamicBody) continue;
+            auto was = poses_.find(b);
+            auto it = map_.find(b);
+            if (was == poses_.end() || it == map_.end() || it->second->GetType() != b->GetType()) continue;
+            b2Body* copy = it->second;
+            const b2Vec2 d = b->GetPosition() - was->second.at;
+            const float turn = b->GetAngle() - was->second.angle;
+            if (d.LengthSquared() == 0.f && turn == 0.f) {
+                // A kinematic body of the copy keeps the speed it was copied with until told.
+                const bool going =
+                    copy->GetLinearVelocity().LengthSquared() > 0.f || copy->GetAngularVelocity() != 0.f;
+                if (b->GetType() == b2_kinematicBody && going)
+                    moves_.push_back(
+                        {copy, b->GetType(), b->GetPosition(), b->GetAngle(), b2Vec2(0.f, 0.f), 0.f});
+                continue;
+            }
+            moves_.push_back(
+                {copy, b->GetType(), b->GetPosition(), b->GetAngle(), (1.f / dt) * d, turn / dt});
+        }
+    }
+
     [[gnu::noinline, gnu::noipa]] void step(float dt) {
+        for (const Move& m : moves_) {
+            if (m.type == b2_kinematicBody) {
+                m.body->SetLinearVelocity(m.velocity);
+                m.body->SetAngularVelocity(m.spin);
+                if (m.velocity.LengthSquared() > 0.f || m.spin != 0.f) m.body->SetAwake(true);
+            } else {
+                m.body->SetTransform(m.at, m.angle);
+                tr::phys::wakeAround(m.body);
+            }
+        }
         world->Step(dt, velocityIterations, positionIterations);
     }
     /// The same, under another name that callgrind does not count: a fresh copy's first step
@@ -100,6 +155,23 @@ struct BareWorld {
     }
 
 private:
+    struct Pose {
+        b2BodyType type;
+        b2Vec2 at;
+        float angle;
+    };
+    struct Move {
+        b2Body* body;
+        b2BodyType type;
+        b2Vec2 at;
+        float angle;
+        b2Vec2 velocity;
+        float spin;
+    };
+    std::unordered_map<const b2Body*, b2Body*> map_;
+    std::unordered_map<const b2Body*, Pose> poses_;
+    std::vector<Move> moves_;
+
     bool copyJoint(b2Joint* j, b2Body* a, b2Body* b) {
         auto common = [&](b2JointDef& d) {
             d.bodyA = a;

@@ -31,9 +31,11 @@ using namespace tr;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kRecopy = 25;          // half a second of steps
-constexpr double kAfterScript = 4.0; // seconds ridden past the script's last key
-constexpr double kMaxRide = 40.0;
+constexpr int kRecopy = 25; // half a second of steps
+// A level is ridden until it is won or lost and a little more (the finish's celebration is part of
+// the physics too); a script whose rider stops short of the finish still ends.
+constexpr double kAfterDecided = 1.0;
+constexpr double kMaxRide = 60.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,13 +52,16 @@ public:
         if (steps++ % kRecopy == 0) {
             bare.copy(*w);
             bare.firstStep(dt);
+            bare.before(*w);
             untimedStep(*w, dt);
+            bare.follow(*w, dt);
             return;
         }
         for (b2Body* b = w->box2d().GetBodyList(); b; b = b->GetNext()) {
             ++bodies;
             if (b->IsAwake() && b->GetType() != b2_staticBody) ++awake;
         }
+        bare.before(*w);
         // Alternate which goes first so neither always finds the caches warm.
         const bool engineFirst = timed & 1;
         auto t0 = Clock::now();
@@ -72,6 +77,7 @@ public:
         auto t2 = Clock::now();
         const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
         const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        bare.follow(*w, dt);
         engineNs += engineFirst ? first : second;
         bareNs += engineFirst ? second : first;
         ++timed;
@@ -85,7 +91,7 @@ struct RideSpec {
     std::string name;
     bench::ShippedLevel level;
     int riders = 0;     // extra riders beside the level's own
-    double seconds = 0; // 0: the script's length and a little more
+    double seconds = 0; // 0: until the level is won or lost
 };
 
 AssetLibrary& assets() {
@@ -111,23 +117,29 @@ std::vector<RideSpec> rides() {
     return out;
 }
 
-double rideSeconds(const RideSpec& r) {
-    if (r.seconds > 0) return r.seconds;
-    InputScriptResult s = InputScript::load(r.level.script);
-    double last = s.script.events().empty() ? 0.0 : s.script.events().back().time;
-    return std::min(kMaxRide, last + kAfterScript);
-}
-
 /// One ride; false with `error` set when the level cannot be ridden.
-bool ride(const RideSpec& r, TimedPhysics& timing, std::string& error, bool& won, int& riders) {
+/// `at`: seconds from the level's start to its end (won or lost), 0 when it did not end.
+bool ride(const RideSpec& r, TimedPhysics& timing, std::string& error, bool& won, int& riders, double& at) {
     bench::LevelRide ride;
-    if (!ride.load(assets(), r.level, timing)) {
+    // The e2e runs' seed: with it every level ends as it does there.
+    if (!ride.load(assets(), r.level, timing, 1)) {
         error = ride.error;
         return false;
     }
     riders = 1 + (r.riders > 0 ? ride.addRiders(r.riders) : 0);
-    const int frames = int(rideSeconds(r) / double(kFrame));
-    for (int f = 0; f < frames; ++f) ride.engine->frame(kFrame);
+    // The level's winning time is often well past the script's last key (the rider rolls on to
+    // the finish), so the ride lasts until the level says how it ended.
+    const int frames = int((r.seconds > 0 ? r.seconds : kMaxRide) / double(kFrame));
+    int after = -1;
+    at = 0;
+    for (int f = 0; f < frames && after != 0; ++f) {
+        ride.engine->frame(kFrame);
+        if (after > 0) --after;
+        if (after < 0 && ride.decided()) {
+            at = double(f + 1) * double(kFrame);
+            if (r.seconds <= 0) after = int(kAfterDecided / double(kFrame));
+        }
+    }
     won = ride.won();
     return true;
 }
@@ -138,13 +150,15 @@ void runRide(benchmark::State& state, const RideSpec& r) {
         std::string error;
         bool won = false;
         int riders = 0;
-        if (!ride(r, timing, error, won, riders)) {
+        double at = 0;
+        if (!ride(r, timing, error, won, riders, at)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        // Built directly, a level may be ridden otherwise than from the menu (the e2e tests check
-        // the wins); the step is measured either way, and the counter says which it was.
+        // Ridden directly, a level should end as its e2e ride from the menu does; the counters
+        // say whether and when it did.
         state.counters["won"] = won ? 1 : 0;
+        state.counters["won_at"] = won ? at : 0;
         if (timing.timed == 0 || timing.bareNs <= 0) {
             state.SkipWithError("no physics steps");
             return;
@@ -177,12 +191,15 @@ int main(int argc, char** argv) {
             TimedPhysics timing;
             bool won = false;
             int riders = 0;
-            if (!ride(r, timing, error, won, riders)) {
+            double at = 0;
+            if (!ride(r, timing, error, won, riders, at)) {
                 std::fprintf(stderr, "%s: %s\n", r.name.c_str(), error.c_str());
                 return 1;
             }
+            char end[48] = "not won";
+            if (won) std::snprintf(end, sizeof end, "won at %.2f s", at);
             std::printf("%s: %ld steps timed, %d riders, %s, wall ratio %.3f\n", r.name.c_str(), timing.timed,
-                        riders, won ? "won" : "not won", timing.engineNs / timing.bareNs);
+                        riders, end, timing.engineNs / timing.bareNs);
             return 0;
         }
         std::fprintf(stderr, "no ride named %s (see --list)\n", argv[2]);

@@ -139,7 +139,7 @@ int runApp(const Options& o) {
     if (!o.recordFile.empty()) {
         std::string problem;
         if (!recorder.open(o.recordFile, problem)) {
-            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            report(DataError{{}, "--record", problem});
             return exitBadArguments;
         }
     }
@@ -222,16 +222,15 @@ int runApp(const Options& o) {
         std::fprintf(stderr, "trapride: no scene named \"%s\" in the build\n", first.c_str());
         return o.scene.empty() ? exitBadData : exitBadArguments;
     }
-    std::string error;
-    if (!engine.loadSceneNow(first, &error)) {
-        std::fprintf(stderr, "trapride: %s\n", error.c_str());
+    if (DataErrors sceneErrors; !engine.loadSceneNow(first, &sceneErrors)) {
+        for (const DataError& e : sceneErrors) report(e);
         return exitBadData;
     }
 
     if (!o.recordFile.empty()) {
         std::string problem;
         if (!recorder.start(seed, adsWindowed, problem)) {
-            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            report(DataError{{}, "--record", problem});
             return exitFailure;
         }
         InputRecorder::setActive(&recorder);
@@ -251,8 +250,8 @@ int runApp(const Options& o) {
     int status = setup.run();
     recorder.finish();
     InputRecorder::setActive(nullptr);
-    if (!engine.fatalError().empty()) {
-        std::fprintf(stderr, "trapride: %s\n", engine.fatalError().c_str());
+    if (!engine.fatalErrors().empty()) {
+        for (const DataError& e : engine.fatalErrors()) report(e);
         return exitBadData;
     }
     log.setTimePrefix({});

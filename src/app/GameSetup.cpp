@@ -13,6 +13,7 @@
 #include "platform/input/InputRecorder.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextRenderer.h"
@@ -96,6 +97,7 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     pointer_ = std::make_unique<PointerRouter>(engine_);
     pointer_->installForScripts();
     ScriptedInput::focusLost = [](Engine& e) { PauseControl::pause(e); };
+    ScriptedInput::screenSize = [this](Engine&, int w, int h) { replayScreen(w, h); };
     // The renderer goes first: cameras and the interface must know the screen size before any
     // pointer event of the frame is routed.
     auto render = std::make_unique<RenderSystem>(canvas_.get(), text_.get());
@@ -117,6 +119,7 @@ GameSetup::~GameSetup() {
     PhysicsSystem::uninstall(engine_);
     PointerRouter::uninstallForScripts();
     ScriptedInput::focusLost = nullptr;
+    ScriptedInput::screenSize = nullptr;
     if (audioOpen_) Audio::get().close();
 }
 
@@ -140,6 +143,34 @@ bool GameSetup::saveScreenshot() {
     std::fprintf(stderr, "trapride: cannot save the screenshot: %s\n", canvas_->lastError().c_str());
     shotFailed_ = true;
     return false;
+}
+
+void GameSetup::recordScreen(InputRecorder& recorder) {
+    // What the renderer hands the cameras and the interface as the frame starts.
+    const Viewport screen = Camera::screen();
+    int w = screen.width, h = screen.height;
+    if (canvas_ && canvas_->width() > 0 && canvas_->height() > 0) {
+        w = canvas_->width();
+        h = canvas_->height();
+    }
+    if (w == recordedWidth_ && h == recordedHeight_) return;
+    recordedWidth_ = w;
+    recordedHeight_ = h;
+    InputEvent ev;
+    ev.action = InputAction::Screen;
+    ev.width = w;
+    ev.height = h;
+    recorder.record(ev);
+}
+
+void GameSetup::replayScreen(int width, int height) {
+    if (!headless_) return;
+    if (canvas_ && !canvas_->resize(width, height)) {
+        Log::get().warn("cannot lay the picture out at " + std::to_string(width) + "x" +
+                        std::to_string(height) + ": " + canvas_->lastError());
+        return;
+    }
+    Camera::setScreen({0, 0, width, height});
 }
 
 void GameSetup::paceWindowFrame(double /*frameStart*/) {
@@ -180,7 +211,10 @@ bool GameSetup::step(float dt) {
     if (headless_) render_->setDrawing(shoot);
     InputRecorder* recorder = InputRecorder::active();
     // The same sum the engine makes, so the recorded times are the ones a replay's clock meets.
-    if (recorder) recorder->beginFrame(dt, engine_.time().unscaledTime + double(dt));
+    if (recorder) {
+        recorder->beginFrame(dt, engine_.time().unscaledTime + double(dt));
+        recordScreen(*recorder);
+    }
     engine_.frame(dt);
     if (recorder) recorder->endFrame();
     if (shoot) saveScreenshot();
@@ -200,7 +234,7 @@ int GameSetup::run() {
 }
 
 int GameSetup::exitStatus() const {
-    if (!engine_.fatalError().empty()) return exitBadData;
+    if (!engine_.fatalErrors().empty()) return exitBadData;
     if (!options_.screenshot.empty() && !shotTaken_ && !engine_.quitRequested()) {
         std::fprintf(stderr, "trapride: the run ended before --screenshot-at %g\n", *options_.screenshotAt);
         return exitFailure;

@@ -11,6 +11,7 @@
 namespace tr {
 
 class Canvas;
+class InputRecorder;
 class PointerRouter;
 class RenderSystem;
 class TextRenderer;
@@ -49,6 +50,10 @@ private:
     bool screenshotDue(float dt) const;
     bool saveScreenshot();
     void paceWindowFrame(double frameStart);
+    /// A recording notes the size the frame is laid out at whenever it changes.
+    void recordScreen(InputRecorder& recorder);
+    /// A recorded size: headless, the picture takes it; a window keeps its own.
+    void replayScreen(int width, int height);
     /// Spends what is left of a window frame making sound clips before they are first played.
     void prepareClips(double frameStart);
 
@@ -63,6 +68,8 @@ private:
     double lastFrame_ = 0;
     std::vector<float> frameTimes_;
     std::size_t nextFrameTime_ = 0;
+    int recordedWidth_ = 1280; ///< the size a run starts laid out at, until it says otherwise
+    int recordedHeight_ = 720;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<PointerRouter> pointer_;

@@ -18,17 +18,20 @@ grep -qE '^\[0\.0[0-9]{2}\] trace scene-loaded Sandbox$' "$WORK/run" || fail "sc
 grep -qE '^\[[0-9]+\.[0-9]{3}\] tick 3$' "$WORK/run" || fail "routine log line"
 grep -qE '^\[[0-9.]+\] trace sound button$' "$WORK/run" || fail "sound trace"
 
-# A broken scene file: exit 3, and the message names the file and the entity.
+# A broken scene file: exit 3, and each message names the file and the entity on a line of its own.
 cp -r "$ASSETS" "$WORK/assets"
 python3 - "$WORK/assets/scenes/Sandbox.json" <<'PY'
 import json, sys
 p = sys.argv[1]
 scene = json.load(open(p))
-scene["entities"][1]["children"][0]["components"].append({"type": "NoSuchBehaviour"})
+scene["entities"][1]["children"][0]["components"] += [{"type": "NoSuchBehaviour"}, {"type": "NoSuchOther"}]
 json.dump(scene, open(p, "w"))
 PY
 run_game 3 "$WORK/broken" --seed 1 --headless --assets "$WORK/assets" --scene Sandbox --run-for 1
-grep -q "scenes/Sandbox.json: Holder/Bell" "$WORK/broken.err" || fail "error names file and entity"
+for type in NoSuchBehaviour NoSuchOther; do
+    grep -q "^trapride: scenes/Sandbox.json: Holder/Bell.*$type" "$WORK/broken.err" ||
+        fail "the $type error does not name file and entity: $(cat "$WORK/broken.err")"
+done
 run_game 3 "$WORK/check" --check --assets "$WORK/assets"
 grep -q "NoSuchBehaviour" "$WORK/check.err" || fail "--check lists the error"
 

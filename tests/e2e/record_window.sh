@@ -1,16 +1,19 @@
 # A run played in a real window, by real key presses and mouse clicks through the display server,
 # is recorded; the recording replayed headless gives the same run: the same log line for line,
 # the same win at the same time, though the window's frames came as fast as the machine let them.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
-        TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-    fi
-    # 77 tells ctest the test was skipped, not passed.
-    echo "record_window: SKIPPED: no display and no xvfb-run to make one"
+
+# A display of its own even when there is one: real key presses and clicks go to whichever window
+# is focused or on top, and other tests may open windows on a shared display meanwhile.
+if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
+    TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
+fi
+# 77 tells ctest the test was skipped, not passed.
+if [ -z "${DISPLAY:-}" ]; then
+    echo "record_window: SKIPPED: no X display and no xvfb-run to make one"
     exit 77
 fi
-if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null 2>&1; then
-    echo "record_window: SKIPPED: needs an X display and xdotool (scripts/install-deps installs it)"
+if ! command -v xdotool >/dev/null 2>&1; then
+    echo "record_window: SKIPPED: needs xdotool (scripts/install-deps installs it)"
     exit 77
 fi
 source "$(dirname "$0")/lib.bash"
@@ -20,39 +23,61 @@ expect_grep() {
     grep -qE -- "$2" "$1" || { grep -v 'trace sound' "$1" | tail -n 30 >&2; fail "$3"; }
 }
 
-# The window is 1280x720; the positions below are those of the buttons on it.
+# The player looks at the screen before acting: here, at the game's log (OUT), so that a busy
+# machine slows the game without the clicks missing what they are meant for.
+wait_for() {
+    local i
+    for i in $(seq 400); do
+        grep -qE -- "$1" "$OUT" && return 0
+        sleep 0.05
+    done
+    kill "$GAME" 2>/dev/null || true
+    echo "--- $OUT:" >&2
+    grep -v 'trace sound' "$OUT" | tail -n 20 >&2
+    fail "the player waited in vain for: $1"
+}
+
+# The window opens at 1280x720; the positions below are those of the buttons on it. Only this
+# run's window: other window tests may have theirs open on the same display at the same time.
 find_window() {
-    WINDOW=$(xdotool search --sync --onlyvisible --name '^Trapride$' | head -n 1)
+    WINDOW=$(xdotool search --sync --onlyvisible --pid "$GAME" --name '^Trapride$' | head -n 1)
     [ -n "$WINDOW" ] || return 1
     xdotool windowfocus "$WINDOW" 2>/dev/null || true
     xdotool mousemove --window "$WINDOW" 100 600
 }
 at() { xdotool mousemove --window "$WINDOW" "$1" "$2"; }
 
-# Full throttle, a pause with Escape, Resume clicked with the mouse, on to the flag.
+# The window made narrower (the interface lays out anew: at 960x720 the pause button sits where
+# the restart button would at 1280x720), full throttle, a pause clicked with the mouse, Escape
+# to ride on, and on to the flag.
 pause_and_win() {
     find_window || return 1
+    xdotool windowsize "$WINDOW" 960 720
+    wait_for 'trace scene-loaded Bike_Track1$'
     sleep 0.3
     xdotool keydown Right
     sleep 1.2
-    xdotool key Escape
-    sleep 0.7
-    at 640 285
+    at 897 62
     xdotool click 1
-    sleep 0.3
+    wait_for 'Panel_Pause true$'
     at 100 600
+    sleep 0.4
+    xdotool key Escape
 }
 
 # Throttle leaning back until the bike flips; Revive, the whole video in the window, the marker
 # dragged back with the mouse, "Ride here", then on to the flag.
 revive_and_win() {
     find_window || return 1
+    wait_for 'trace scene-loaded Bike_Track1$'
     sleep 0.3
     xdotool keydown Right keydown z
-    sleep 2.5
+    wait_for '\] Gameover$'
+    sleep 0.5
     at 640 470
     xdotool click 1
-    sleep 7
+    wait_for 'trace ad rewarded finished$'
+    sleep 0.3
     at 378 360
     xdotool mousedown 1
     for x in 360 340 320 300; do
@@ -65,7 +90,7 @@ revive_and_win() {
     sleep 0.2
     at 640 632
     xdotool click 1
-    sleep 0.1
+    wait_for 'revived Bike1 at '
     xdotool keyup Right
     sleep 0.3
     xdotool keydown Right
@@ -82,6 +107,7 @@ session() {
     "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
         --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
     local game=$! status=0
+    GAME=$game OUT="$WORK/$name"
     "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
     wait "$game" || status=$?
     xdotool keyup Right keyup z
@@ -100,12 +126,12 @@ session() {
 }
 
 session pause 12 pause_and_win --ads-rewarded not-ready
-expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "Escape did not pause"
-expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' \
-    "the mouse click did not resume"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "the click did not pause"
+expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' "Escape did not resume"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Escape$' "the recording has no Escape"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "the recording has no click"
+expect_grep "$WORK/pause.rec" '^[0-9.e-]+ screen 960 720$' "the recording missed the window's new size"
 
 # The video runs its six seconds in the window, so the replay must show it as long.
 session revive 24 revive_and_win

@@ -73,6 +73,15 @@ grep -qE '^(Gameover|bike crashed)' "$WORK/bikewin" && fail "the bike crashed on
 bike bikecrash "$INPUTS/bike_track1_crash.txt"
 grep -q 'finger-down 4 999 609' "$WORK/bikecrash.input" || fail "bike: the crash script leans back with no finger"
 grep -qE '^bike crashed: (Head|Rider) hit the ground$' "$WORK/bikecrash" || fail "leaning back by touch did not flip the bike"
+# With the buttons on from the start, the stored model put in place of the track's bike is what the
+# camera follows, not the button group that bears the bike's name.
+mkdir -p "$WORK/bikeon.data"
+echo '{"selectedBike": 3}' >"$WORK/bikeon.data/progress.json"
+run_game 0 "$WORK/bikeon" --headless --assets "$ASSETS" --scene Bike_Track1 --seed 7 --touch-buttons on \
+    --input "$INPUTS/bike_track1_win.txt" --run-for 5.05 --ads-interstitial not-ready --data-dir "$WORK/bikeon.data" --trace
+grep -qxF 'bike model 1 replaced by model 3' "$WORK/bikeon" || fail "bike: the stored model did not ride"
+awk '/^trace rider / { x = $3 } END { exit !(x > 20) }' "$WORK/bikeon" ||
+    fail "bike: with the buttons on, the camera did not follow the bike ($(grep '^trace rider' "$WORK/bikeon" | tail -n 1))"
 echo "touch: the motorbike rides and leans by fingers"
 
 # Letting go of the left button while the right one is held stops the scooter (the release is shared).

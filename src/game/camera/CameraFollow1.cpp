@@ -64,7 +64,17 @@ void CameraFollow1::Update_Target(Entity* t) {
 }
 
 void CameraFollow1::Reset_Camera() {
-    target = targetName.empty() ? nullptr : engineRef().find(targetName);
+    target = nullptr;
+    // The touch panel names each rider's group of buttons after the rider: once the buttons show,
+    // a search by name alone can find the group before the rider made by a revive (or put in
+    // place of another bike), and the camera would settle on the buttons.
+    if (!targetName.empty())
+        for (Entity* e : engineRef().findAllWithTag("Player"))
+            if (e->name() == targetName && e->activeInHierarchy()) {
+                target = e;
+                break;
+            }
+    if (!target && !targetName.empty()) target = engineRef().find(targetName);
     offset = offset_old;
     offsetx = offsetx_old;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One world's page of the level select: a button for each of the world's levels in the build
-// order (up to 15), laid out in rows that fit the page. Adding a scene named World<w>_Level<l> to
-// the build is all it takes for its button to appear; each button is a copy of one template and
-// locks itself by the stored progress like any other level button.
+// order (up to 15), laid out in rows that fit the page. Adding a scene named World<w>_Level<l>
+// (Bike_Track<n> for the motorbike's page) to the build is all it takes for its button to appear; each button
+// is a copy of one template and locks itself by the stored progress like any other level button.
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>

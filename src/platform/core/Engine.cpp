@@ -110,32 +110,37 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
     return async_;
 }
 
-bool Engine::buildInto(std::unique_ptr<Scene>& scene, std::string* error) {
-    DataErrors errors;
-    if (!assets_)
+bool Engine::buildInto(std::unique_ptr<Scene>& scene, DataErrors& errors) {
+    if (!assets_) {
         errors.push_back({{}, {}, "no assets to load scenes from"});
-    else if (assets_->buildScene(*scene, errors))
-        return true;
-    if (error) {
-        error->clear();
-        for (const DataError& e : errors) *error += (error->empty() ? "" : "\n") + e.text();
+        return false;
     }
-    return false;
+    return assets_->buildScene(*scene, errors);
 }
 
-bool Engine::loadSceneNow(const std::string& name, std::string* error) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        if (error) *error = "no scene named " + name + " in the build";
+bool Engine::loadSceneNow(const std::string& name, DataErrors* errors) {
+    DataErrors local;
+    DataErrors& out = errors ? *errors : local;
+    if (buildIndexOf(name) < 0) {
+        out.push_back({{}, {}, "no scene named " + name + " in the build"});
         return false;
     }
     newScene(name);
-    (void)index;
-    if (!buildInto(active_, error)) return false;
+    if (!buildInto(active_, out)) return false;
     for (std::size_t i = 0; i < active_->roots().size(); ++i) createBehaviours(active_->roots()[i].get());
     Log::get().trace("scene-loaded " + name);
     for (auto* s : systems_) s->sceneLoaded(*active_);
     return true;
+}
+
+bool Engine::loadSceneNow(const std::string& name, std::string* error) {
+    DataErrors errors;
+    const bool loaded = loadSceneNow(name, &errors);
+    if (error) {
+        error->clear();
+        for (const DataError& e : errors) *error += (error->empty() ? "" : "\n") + e.text();
+    }
+    return loaded;
 }
 
 void Engine::applySceneChange() {
@@ -151,10 +156,10 @@ void Engine::applySceneChange() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    std::string error;
-    if (!loadSceneNow(name, &error)) {
-        fatal_ = error;
-        Log::get().error(error);
+    DataErrors errors;
+    if (!loadSceneNow(name, &errors)) {
+        for (const DataError& e : errors) Log::get().error(e.text());
+        fatal_ = std::move(errors);
         quit_ = true;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/DataError.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Routine.h"
@@ -81,15 +82,18 @@ public:
     bool loadScene(int buildIndex);
     void reloadScene();
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
-    /// Loads a scene right now (start-up, tests). False with `error` set when the data is bad.
-    bool loadSceneNow(const std::string& name, std::string* error = nullptr);
+    /// Loads a scene right now (start-up, tests). False with every problem in `errors` when the data
+    /// is bad.
+    bool loadSceneNow(const std::string& name, DataErrors* errors = nullptr);
+    /// Same, with the problems as text, one a line (what a failed test prints).
+    bool loadSceneNow(const std::string& name, std::string* error);
     int sceneCount() const;
     int buildIndexOf(const std::string& name) const;
     std::string sceneNameAt(int index) const;
     /// Replaces the active scene by an empty one (tests and tools build into it by code).
     Scene& newScene(const std::string& name);
-    /// Set when a scene change failed on bad data; the app reports it and stops.
-    const std::string& fatalError() const { return fatal_; }
+    /// Set when a scene change failed on bad data; the app reports them and stops.
+    const DataErrors& fatalErrors() const { return fatal_; }
 
     // Lookups across the active and persistent scenes -----------------------------------------
     Entity* find(std::string_view nameOrPath) const;
@@ -141,7 +145,7 @@ private:
     void physicsStage(float scaledDelta);
     void flushDestroyed();
     void applySceneChange();
-    bool buildInto(std::unique_ptr<Scene>& scene, std::string* error);
+    bool buildInto(std::unique_ptr<Scene>& scene, DataErrors& errors);
 
     Time time_;
     bool suspended_ = false;
@@ -165,7 +169,7 @@ private:
     std::string pendingScene_;
     bool pendingReload_ = false;
     std::shared_ptr<AsyncLoad> async_;
-    std::string fatal_;
+    DataErrors fatal_;
     std::uint64_t serial_ = 0;
     std::uint64_t moveStamp_ = 0;
     std::vector<Ref<Entity>> moved_;

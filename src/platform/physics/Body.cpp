@@ -3,6 +3,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsFields.h"
@@ -177,6 +178,15 @@ void Body::readPoseBasis() {
     tilt_ = zRotation(-zAngleOf(q)) * q;
     tilted_ = std::abs(tilt_.x) + std::abs(tilt_.y) + std::abs(tilt_.z) > 1e-6f;
     z_ = e->position().z;
+    // Where the body hangs changes only when entities change parents or bodies come and go: a
+    // lift moved every step need not look through its ancestors every step.
+    Engine* engine = e->engine();
+    if (engine && world_ && basisTree_ == engine->treeVersion() && basisBodies_ == world_->bodiesVersion())
+        return;
+    if (engine && world_) {
+        basisTree_ = engine->treeVersion();
+        basisBodies_ = world_->bodiesVersion();
+    }
     int depth = 0;
     bool under = false;
     for (Entity* p = e->parent(); p; p = p->parent()) {

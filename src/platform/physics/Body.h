@@ -166,7 +166,9 @@ private:
     b2Body* body_ = nullptr;
     std::uint64_t stamp_ = 0; ///< chain move stamp last pushed
     int depth_ = 0;
-    bool underBody_ = false;             ///< an ancestor has a Body: a non-dynamic body follows it
+    bool underBody_ = false;          ///< an ancestor has a Body: a non-dynamic body follows it
+    std::uint64_t basisTree_ = ~0ull; ///< the tree and bodies versions depth_ and underBody_ are of
+    std::uint64_t basisBodies_ = ~0ull;
     float z_ = 0.f;                      ///< world z kept through write-backs
     glm::quat tilt_{1.f, 0.f, 0.f, 0.f}; ///< rotation about x and y kept through write-backs
     bool tilted_ = false;                ///< tilt_ is more than no rotation

@@ -70,7 +70,9 @@ void Collider::fixtureGone(b2Fixture* f) {
     }
     for (int i = n; i < 2; ++i) fixtures_[i] = nullptr;
     fixtureCount_ = n;
-    if (n == 0 && world_) world_->kinematicTriggers().forget(*this, world_->events());
+    if (!world_) return;
+    world_->kinematicTriggers().fixturesChanged();
+    if (n == 0) world_->kinematicTriggers().forget(*this, world_->events());
 }
 
 // Building --------------------------------------------------------------------------------------------
@@ -117,6 +119,7 @@ void Collider::warnOnce(const std::string& problem) {
 void Collider::teardown() {
     if (fixtureCount_ == 0 && !ownBody_) return;
     world_->kinematicTriggers().forget(*this, world_->events());
+    world_->kinematicTriggers().fixturesChanged();
     if (!world_->closing()) {
         // Box2D ends the touching contacts here (EndContact, outside the step): the events buffer them.
         if (ownBody_)
@@ -180,6 +183,7 @@ void Collider::rebuild() {
                                                                : static_cast<const b2Shape*>(&shapes.polygon);
         fixtures_[fixtureCount_++] = target->CreateFixture(&fd);
     }
+    world_->kinematicTriggers().fixturesChanged();
     if (host) host->massChanged();
 }
 

@@ -45,13 +45,24 @@ struct Finder : b2QueryCallback {
 };
 } // namespace
 
+void KinematicTriggers::gatherSensors(b2World& world) {
+    sensors_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (f->IsSensor() && Collider::of(f)) sensors_.push_back(f);
+    }
+    sensorsDirty_ = false;
+}
+
 void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter& filter,
                                ContactEvents& events) {
     now_.clear();
-    std::vector<std::pair<Collider*, Collider*>> found;
+    found_.clear();
     for (Body* body : bodies) {
         b2Body* b = body->box2d();
         if (!b || b->GetType() != b2_kinematicBody || !b->IsEnabled()) continue;
+        if (sensorsDirty_) gatherSensors(*b->GetWorld());
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
                 Finder q;
@@ -59,12 +70,24 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
                 q.child = i;
                 q.box = f->GetAABB(i);
                 q.filter = &filter;
-                q.found = &found;
-                b->GetWorld()->QueryAABB(&q, q.box);
+                q.found = &found_;
+                if (f->IsSensor()) {
+                    // A kinematic trigger meets solid things too: ask the broad phase.
+                    b->GetWorld()->QueryAABB(&q, q.box);
+                    continue;
+                }
+                for (b2Fixture* s : sensors_) {
+                    if (!s->GetBody()->IsEnabled()) continue;
+                    for (int j = 0; j < s->GetShape()->GetChildCount(); ++j) {
+                        if (!b2TestOverlap(q.box, s->GetAABB(j))) continue;
+                        q.ReportFixture(s);
+                        break;
+                    }
+                }
             }
         }
     }
-    for (auto& [a, b] : found) now_.push_back({pairKey(a->physicsId(), b->physicsId()), a, b});
+    for (auto& [a, b] : found_) now_.push_back({pairKey(a->physicsId(), b->physicsId()), a, b});
     std::sort(now_.begin(), now_.end());
     now_.erase(
         std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),

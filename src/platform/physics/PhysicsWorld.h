@@ -93,7 +93,10 @@ public:
     /// Counts bodies coming and going: which body a collider belongs to may have changed.
     std::uint64_t bodiesVersion() const { return bodiesVersion_; }
     /// Something about the bodies changed that a step must look at in full (a new type, say).
-    void bodiesChanged() { fullSync_ = true; }
+    void bodiesChanged() {
+        fullSync_ = true;
+        kinematic_.fixturesChanged();
+    }
     std::uint32_t newColliderId() { return ++colliderIds_; }
     /// The static body joints without a connected body hold on to.
     b2Body* groundBody();

@@ -53,6 +53,10 @@ TEST(InputRecorderTest, EveryEventKindReadsBackExactly) {
     }
     events.push_back(make(InputAction::Quit, 7));
     events.push_back(make(InputAction::FocusLost, 7));
+    InputEvent screen = make(InputAction::Screen, 8);
+    screen.width = 16384;
+    screen.height = 1;
+    events.push_back(screen);
 
     std::string text;
     for (const InputEvent& e : events) text += InputRecorder::formatEvent(e) + "\n";
@@ -66,6 +70,8 @@ TEST(InputRecorderTest, EveryEventKindReadsBackExactly) {
         EXPECT_EQ(back[i].time, events[i].time);
         EXPECT_EQ(back[i].key, events[i].key);
         EXPECT_EQ(back[i].name, events[i].name);
+        EXPECT_EQ(back[i].width, events[i].width);
+        EXPECT_EQ(back[i].height, events[i].height);
         const bool pointer =
             events[i].action >= InputAction::PointerDown && events[i].action <= InputAction::FingerUp;
         if (pointer) {

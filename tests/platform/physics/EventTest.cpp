@@ -176,3 +176,32 @@ TEST_F(EventTest, KinematicThingsMeetStaticTriggers) {
     EXPECT_EQ(sweepLog->count("trigger-exit Crate"), 1);
     (void)crate;
 }
+
+TEST_F(EventTest, KinematicThingsMeetTriggersThatCameOrWentOnTheWay) {
+    // The saw is already moving when the zones along its path are placed, made triggers, turned
+    // into kinematic bodies or removed: each counts from the step it changed.
+    Entity* saw = box("Saw", {-6, 0}, {0.5f, 0.5f}, &kKinematic);
+    auto* sawLog = saw->add<EventLog>();
+    body(saw)->setVelocity({5.f, 0.f});
+    Entity* solid = box("Solid", {-3, 0}, {1, 1}, nullptr);
+    step(5);
+    trigger(solid); // a solid zone made a trigger ahead of the saw
+    auto* placed = trigger(box("Placed", {0, 0}, {1, 1}, nullptr)); // placed after the saw set off
+    Entity* gone = box("Gone", {3, 0}, {1, 1}, nullptr);
+    trigger(gone);
+    Entity* lift = box("Lift", {6, 0}, {1, 1}, &kDynamic);
+    body(lift)->setGravityScale(0.f);
+    trigger(lift);
+    step(1);
+    body(lift)->setType(BodyType::Kinematic); // Box2D would have seen it as a dynamic body
+    while (sawLog->count("trigger-enter Gone") == 0 && saw->position().x < 3.f) step();
+    gone->destroy();
+    step(60);
+    EXPECT_EQ(sawLog->count("trigger-enter Solid"), 1);
+    EXPECT_EQ(sawLog->count("trigger-exit Solid"), 1);
+    EXPECT_EQ(placed->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}));
+    EXPECT_EQ(sawLog->count("trigger-enter Gone"), 1);
+    EXPECT_EQ(sawLog->count("trigger-exit Gone"), 1) << "the zone destroyed around the saw";
+    EXPECT_EQ(sawLog->count("trigger-enter Lift"), 1);
+    EXPECT_EQ(sawLog->count("trigger-exit Lift"), 1);
+}

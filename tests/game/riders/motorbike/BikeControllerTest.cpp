@@ -63,6 +63,22 @@ struct BikeRig : ::testing::Test {
         ASSERT_NE(bike, nullptr);
         frames(1);
     }
+    /// A rig like build()'s with any model placed, its layers set as a track sets them: rider and
+    /// bike pass through each other, as the bigger tires of some models need.
+    void place(const std::string& model, float height, bool gravity) {
+        scene = &engine.newScene("Rig");
+        auto& physics = scene->ext<PhysicsWorld>();
+        if (!gravity) physics.setGravity({0.f, 0.f});
+        for (auto [a, b] : {std::pair{8, 8}, std::pair{10, 10}, std::pair{8, 10}})
+            physics.setLayerCollision(a, b, false);
+        Entity* ground = scene->createEntity("Ground");
+        ground->setLayer(9);
+        ground->setPosition({0.f, -0.5f, 0.f});
+        ground->add<BoxCollider>()->setSize({400.f, 1.f});
+        bike = engine.instantiate(engine.loadTemplate(model), {0.f, height, 0.f});
+        ASSERT_NE(bike, nullptr);
+        frames(1);
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
@@ -325,4 +341,45 @@ TEST_F(BikeRig, AnArchPlatformMovesTheBikeAcrossToItsOwnPlace) {
         EXPECT_NEAR(after.y, before.y, 0.05f) << "its height is its own";
         EXPECT_FLOAT_EQ(after.z, 0.3f) << "and so is its depth";
     }
+}
+
+TEST_F(BikeRig, TheThreeModelsRideDifferently) {
+    // Each model on the same flat ground with the same tuning: the first heavy, the second light
+    // and quick to tip, the third fast. Top speed after six seconds of full throttle, the weight of
+    // bike and rider, and how fast a lean back turns the bike in the air.
+    struct Ride {
+        float topSpeed = 0.f, mass = 0.f, leanRate = 0.f;
+    };
+    Ride rides[4];
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(testing::Message() << "model " << n);
+        ASSERT_TRUE(Services::storage().open(data.path() / ("model" + std::to_string(n))));
+        Services::storage().set(BikeController::kSelectedKey, n);
+        const std::string name = "Player/Bike" + std::to_string(n);
+        // The stored model is the one placed, so it stays and rides.
+        place(name, 1.f, true);
+        frames(50);
+        ASSERT_TRUE(grounded());
+        bc().doAccelerate();
+        frames(300);
+        rides[n].topSpeed = frame().velocity().x;
+        for (Body* b : bodies()) rides[n].mass += b->mass();
+
+        place(name, 30.f, false);
+        bc().doLeanBack();
+        frames(10);
+        rides[n].leanRate = frame().angularVelocity();
+        ASSERT_GT(rides[n].leanRate, 0.f) << "leaning back turns the bike back";
+    }
+    SCOPED_TRACE(testing::Message() << "top speeds " << rides[1].topSpeed << " " << rides[2].topSpeed << " "
+                                    << rides[3].topSpeed << ", masses " << rides[1].mass << " "
+                                    << rides[2].mass << " " << rides[3].mass << ", lean rates "
+                                    << rides[1].leanRate << " " << rides[2].leanRate << " "
+                                    << rides[3].leanRate);
+    EXPECT_GT(rides[3].topSpeed, rides[1].topSpeed * 1.15f) << "the fast one";
+    EXPECT_GT(rides[1].topSpeed, rides[2].topSpeed);
+    EXPECT_GT(rides[1].mass, rides[3].mass * 1.25f) << "the heavy one";
+    EXPECT_GT(rides[3].mass, rides[2].mass * 1.5f);
+    EXPECT_GT(rides[2].leanRate, rides[1].leanRate * 1.5f) << "the light one tips the quickest";
+    EXPECT_GT(rides[2].leanRate, rides[3].leanRate * 1.5f);
 }
