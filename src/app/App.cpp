@@ -139,7 +139,7 @@ int runApp(const Options& o) {
     if (!o.recordFile.empty()) {
         std::string problem;
         if (!recorder.open(o.recordFile, problem)) {
-            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            report(DataError{{}, "--record", problem});
             return exitBadArguments;
         }
     }
@@ -230,7 +230,7 @@ int runApp(const Options& o) {
     if (!o.recordFile.empty()) {
         std::string problem;
         if (!recorder.start(seed, adsWindowed, problem)) {
-            std::fprintf(stderr, "trapride: --record: %s\n", problem.c_str());
+            report(DataError{{}, "--record", problem});
             return exitFailure;
         }
         InputRecorder::setActive(&recorder);

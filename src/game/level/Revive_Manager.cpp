@@ -6,6 +6,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
+#include "game/level/GlobalValue.h"
+#include "game/level/LevelNames.h"
 #include "game/level/Revive_Pos_Control.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -167,7 +169,7 @@ void Revive_Manager::btnReady_Revive() {
     // container, which goes with him.
     if (Entity* severed = engineRef().findWithTag("Finish"))
         GameManager::Disable_All_Scripts_On_Child(severed);
-    else
+    else if (GlobalValue::worldPlaying != levels::kBikeWorld) // the motorbike's rider loses no parts
         Log::get().warn("Revive_Manager: no container of severed parts tagged Finish");
     if (Entity* dead = engineRef().findWithTag("Player")) dead->destroy();
     const glm::vec3 at = revivePos->position();

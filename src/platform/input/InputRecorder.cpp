@@ -161,11 +161,20 @@ std::string InputRecorder::formatEvent(const InputEvent& e) {
     case InputAction::PointerUp:
         line += " " + exact(e.x) + " " + exact(e.y);
         break;
+    case InputAction::PadDown:
+    case InputAction::PadUp:
+        line += " " + e.name;
+        break;
+    case InputAction::PadStick:
+        line += " " + exact(e.x);
+        break;
     case InputAction::Screen:
         line += " " + std::to_string(e.width) + " " + std::to_string(e.height);
         break;
     case InputAction::Quit:
     case InputAction::FocusLost:
+    case InputAction::PadPlug:
+    case InputAction::PadUnplug:
         break;
     }
     return line;

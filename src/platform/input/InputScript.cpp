@@ -21,7 +21,7 @@ namespace tr {
 
 namespace {
 
-constexpr std::array<std::pair<InputAction, std::string_view>, 14> actionNames{{
+constexpr std::array<std::pair<InputAction, std::string_view>, 19> actionNames{{
     {InputAction::KeyDown, "key-down"},
     {InputAction::KeyUp, "key-up"},
     {InputAction::Click, "click"},
@@ -36,12 +36,19 @@ constexpr std::array<std::pair<InputAction, std::string_view>, 14> actionNames{{
     {InputAction::Quit, "quit"},
     {InputAction::FocusLost, "focus-lost"},
     {InputAction::Screen, "screen"},
+    {InputAction::PadPlug, "pad-plug"},
+    {InputAction::PadUnplug, "pad-unplug"},
+    {InputAction::PadDown, "pad-down"},
+    {InputAction::PadUp, "pad-up"},
+    {InputAction::PadStick, "pad-stick"},
 }};
 
 constexpr std::string_view keyList = "Left, Right, Up, Down, Space, Z, C, Escape, F3, F11, R or Enter";
 constexpr std::string_view actionList =
     "key-down, key-up, click, button-down, button-up, pointer-down, pointer-move, pointer-up, finger-down, "
-    "finger-move, finger-up, quit, focus-lost or screen";
+    "finger-move, finger-up, quit, focus-lost, screen, pad-plug, pad-unplug, pad-down, pad-up or pad-stick";
+constexpr std::string_view padButtonList =
+    "a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, dpdown, dpleft or dpright";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -82,7 +89,29 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     switch (event.action) {
     case InputAction::Quit:
     case InputAction::FocusLost:
+    case InputAction::PadPlug:
+    case InputAction::PadUnplug:
         break;
+    case InputAction::PadDown:
+    case InputAction::PadUp: {
+        const std::string_view button = nextWord(rest);
+        if (button.empty())
+            return actionText + " needs a controller button (" + std::string(padButtonList) + ")";
+        if (std::find(std::begin(kPadButtons), std::end(kPadButtons), button) == std::end(kPadButtons))
+            return "unknown controller button " + quoted(button) + " (expected " +
+                   std::string(padButtonList) + ")";
+        event.name = std::string(button);
+        break;
+    }
+    case InputAction::PadStick: {
+        const std::string_view word = nextWord(rest);
+        const auto value = parseNumber(word);
+        if (!value || *value < -1.0 || *value > 1.0)
+            return actionText + " needs how far the stick leans, from -1 (left) to 1 (right), not " +
+                   quoted(word);
+        event.x = static_cast<float>(*value);
+        break;
+    }
     case InputAction::Screen: {
         int size[2] = {0, 0};
         for (int& v : size) {
@@ -195,6 +224,11 @@ std::string_view toString(InputAction action) {
     for (const auto& [a, name] : actionNames)
         if (a == action) return name;
     return "?";
+}
+
+bool isPadAction(InputAction action) {
+    return action == InputAction::PadPlug || action == InputAction::PadUnplug ||
+           action == InputAction::PadDown || action == InputAction::PadUp || action == InputAction::PadStick;
 }
 
 InputScriptResult InputScript::parse(std::string_view text, const std::string& fileName) {

@@ -30,18 +30,29 @@ enum class InputAction {
     FingerUp,
     Quit,      ///< the window was closed
     FocusLost, ///< the window lost focus or went to the background
-    Screen     ///< the drawing surface has a new size in pixels
+    Screen,    ///< the drawing surface has a new size in pixels
+    PadPlug,   ///< a game controller is plugged in (in a window: SDL's virtual one)
+    PadUnplug, ///< that controller is pulled out
+    PadDown,   ///< one of its buttons goes down
+    PadUp,     ///< and up
+    PadStick   ///< its left stick leans sideways
 };
 
 /// The spelling used in scripts: "key-down", "pointer-move".
 std::string_view toString(InputAction action);
+/// True for the pad-* actions.
+bool isPadAction(InputAction action);
+/// The controller buttons a script may press, as SDL's game controller names them.
+inline constexpr std::string_view kPadButtons[] = {
+    "a",    "b",      "x",      "y",      "back", "start", "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright"};
 
 struct InputEvent {
     double time = 0; ///< unscaled seconds since launch, >= 0
     InputAction action = InputAction::KeyDown;
     Key key = Key::Left;  ///< key-down, key-up
-    std::string name;     ///< click, button-down, button-up: entity name or path
-    float x = 0;          ///< pointer-*: world metres; finger-*: reference pixels
+    std::string name;     ///< click, button-down, button-up: entity name or path; pad-down, pad-up: button
+    float x = 0;          ///< pointer-*: world metres; finger-*: reference pixels; pad-stick: -1 to 1
     float y = 0;          ///< pointer-*: world metres; finger-*: reference pixels (y down)
     long long finger = 0; ///< finger-*: which finger
     int width = 0;        ///< screen: pixels

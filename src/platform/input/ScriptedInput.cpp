@@ -7,9 +7,11 @@ namespace tr {
 
 void ScriptedInput::input(Engine& engine) {
     for (const InputEvent& ev : player_.due(engine.time().unscaledTime)) {
-        // Keys are recorded where every source of them meets, in Input.
+        // Keys are recorded where every source of them meets, in Input; so are the keys that a
+        // controller's buttons and stick stand for, so the pad events themselves are not.
         if (InputRecorder* recorder = InputRecorder::active();
-            recorder && ev.action != InputAction::KeyDown && ev.action != InputAction::KeyUp)
+            recorder && ev.action != InputAction::KeyDown && ev.action != InputAction::KeyUp &&
+            !isPadAction(ev.action))
             recorder->record(ev);
         switch (ev.action) {
         case InputAction::Quit:
@@ -17,6 +19,15 @@ void ScriptedInput::input(Engine& engine) {
             break;
         case InputAction::FocusLost:
             if (focusLost) focusLost(engine);
+            break;
+        case InputAction::PadPlug:
+        case InputAction::PadUnplug:
+        case InputAction::PadDown:
+        case InputAction::PadUp:
+        case InputAction::PadStick:
+            if (!padRouter || !padRouter(engine, ev))
+                Log::get().warn("scripted input: no game controller to play \"" +
+                                std::string(toString(ev.action)) + "\" on (controllers need a window)");
             break;
         case InputAction::Screen:
             if (screenSize) screenSize(engine, ev.width, ev.height);

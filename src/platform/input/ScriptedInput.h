@@ -24,6 +24,9 @@ public:
         fingerRouter;
     /// The window lost focus: pauses a running game. Set by whoever owns the pause.
     static inline std::function<void(Engine&)> focusLost;
+    /// A pad-* event: plays it on a game controller of the window's; false when there is none to
+    /// play it on. Set by the window module.
+    static inline std::function<bool(Engine&, const InputEvent&)> padRouter;
     /// A recorded window's size, for a replay to lay the screen out as the window did.
     static inline std::function<void(Engine&, int width, int height)> screenSize;
 

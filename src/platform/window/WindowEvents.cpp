@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Canvas.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/window/PauseControl.h"
@@ -79,6 +80,12 @@ InputAction fingerAction(PointerPhase phase) {
 }
 
 } // namespace
+
+WindowEvents::WindowEvents(Canvas& canvas, PointerRouter& pointer) : canvas_(canvas), pointer_(pointer) {
+    ScriptedInput::padRouter = [this](Engine&, const InputEvent& ev) { return scriptedPad_.play(ev); };
+}
+
+WindowEvents::~WindowEvents() { ScriptedInput::padRouter = nullptr; }
 
 long long WindowEvents::recordedFinger(long long sdlId, bool lifted) {
     long long number = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/window/Gamepads.h"
+#include "platform/window/VirtualPad.h"
 
 namespace tr {
 
@@ -14,7 +15,10 @@ class PointerRouter;
 
 class WindowEvents : public FrameSystem {
 public:
-    WindowEvents(Canvas& canvas, PointerRouter& pointer) : canvas_(canvas), pointer_(pointer) {}
+    WindowEvents(Canvas& canvas, PointerRouter& pointer);
+    ~WindowEvents() override;
+    WindowEvents(const WindowEvents&) = delete;
+    WindowEvents& operator=(const WindowEvents&) = delete;
     void input(Engine& engine) override;
 
 private:
@@ -30,6 +34,8 @@ private:
     bool mouseDown_ = false;
     std::map<long long, long long> fingers_;
     Gamepads gamepads_;
+    // After the controllers, so that it is pulled out while their subsystem still runs.
+    VirtualPad scriptedPad_;
 };
 
 } // namespace tr

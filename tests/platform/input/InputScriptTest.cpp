@@ -24,7 +24,12 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                            "4 pointer-up 3 -4\n"
                                            "1 key-down F11\n"
                                            "5 key-down escape\n"
-                                           "6 finger-down 3 100.5 620\n",
+                                           "6 finger-down 3 100.5 620\n"
+                                           "7 pad-plug\n"
+                                           "7 pad-stick -0.75\n"
+                                           "7 pad-down leftshoulder\n"
+                                           "7 pad-up start\n"
+                                           "7 pad-unplug\n",
                                            "level1.txt");
     ASSERT_TRUE(result.ok()) << result.errors.front().text();
     const auto& events = result.script.events();
@@ -36,7 +41,9 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
                                    std::pair(1.25, "button-up"), std::pair(2.5, "key-up"),
                                    std::pair(3.0, "pointer-down"), std::pair(3.5, "pointer-move"),
                                    std::pair(4.0, "pointer-up"), std::pair(5.0, "key-down"),
-                                   std::pair(6.0, "finger-down")));
+                                   std::pair(6.0, "finger-down"), std::pair(7.0, "pad-plug"),
+                                   std::pair(7.0, "pad-stick"), std::pair(7.0, "pad-down"),
+                                   std::pair(7.0, "pad-up"), std::pair(7.0, "pad-unplug")));
 
     EXPECT_EQ(events[0].key, Key::Right);
     EXPECT_EQ(events[0].line, 4);
@@ -52,6 +59,9 @@ TEST(InputScriptTest, ParsesEveryActionInTimeOrder) {
     EXPECT_EQ(events[10].finger, 3);
     EXPECT_FLOAT_EQ(events[10].x, 100.5f);
     EXPECT_FLOAT_EQ(events[10].y, 620.f);
+    EXPECT_FLOAT_EQ(events[12].x, -0.75f);
+    EXPECT_EQ(events[13].name, "leftshoulder");
+    EXPECT_EQ(events[14].name, "start");
 }
 
 TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
@@ -83,6 +93,12 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"2 finger-move one 100 200", "needs a finger number"},
         {"2 finger-up 1 100 2e39", "finger-up Y '2e39' is not a number"},
         {"2 quit now", "unexpected 'now' after quit"},
+        {"2 pad-down", "pad-down needs a controller button (a, b, x, y, back, start,"},
+        {"2 pad-up A", "unknown controller button 'A'"},
+        {"2 pad-stick 1.5",
+         "pad-stick needs how far the stick leans, from -1 (left) to 1 (right), not '1.5'"},
+        {"2 pad-stick", "pad-stick needs how far"},
+        {"2 pad-plug 2", "unexpected '2' after pad-plug"},
         {"2 screen 0 720", "screen needs a width and a height in pixels, each from 1 to 16384, not '0'"},
         {"2 screen 1280", "screen needs a width and a height in pixels, each from 1 to 16384, not ''"},
         {"2 screen 1280.5 720", "screen needs a width and a height"},
@@ -126,11 +142,13 @@ TEST(InputScriptTest, LoadNamesTheFile) {
     test::writeFile(dir / "run.txt", "0.5 key-down Up\n0.5 zoom\n");
     const auto loaded = InputScript::load(dir / "run.txt");
     ASSERT_EQ(loaded.errors.size(), 1u);
-    EXPECT_EQ(loaded.errors[0].text(), (dir / "run.txt").string() + ":2: unknown action 'zoom' (expected "
-                                                                    "key-down, key-up, click, button-down, "
-                                                                    "button-up, pointer-down, pointer-move, "
-                                                                    "pointer-up, finger-down, finger-move, "
-                                                                    "finger-up, quit, focus-lost or screen)");
+    EXPECT_EQ(loaded.errors[0].text(), (dir / "run.txt").string() +
+                                           ":2: unknown action 'zoom' (expected "
+                                           "key-down, key-up, click, button-down, "
+                                           "button-up, pointer-down, pointer-move, "
+                                           "pointer-up, finger-down, finger-move, "
+                                           "finger-up, quit, focus-lost, screen, pad-plug, "
+                                           "pad-unplug, pad-down, pad-up or pad-stick)");
     EXPECT_EQ(loaded.script.events().size(), 1u);
 }
 
