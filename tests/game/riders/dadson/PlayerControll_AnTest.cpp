@@ -75,7 +75,7 @@ TEST_F(DadSonRig, AnExplosionLetsGoFirstThenBurstsEveryPartSilently) {
     EXPECT_TRUE(gm().isGameOver);
     for (int id = 0; id <= 9; ++id) EXPECT_TRUE(part(id).isExplorer) << id;
     int cries = 0;
-    for (auto& s : sounds()) cries += s.rfind("cry_dad", 0) == 0;
+    for (auto& s : played()) cries += s.rfind("cry_dad", 0) == 0;
     EXPECT_EQ(cries, 0) << "the game is already over when the parts cry";
 }
 

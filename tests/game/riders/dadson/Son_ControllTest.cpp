@@ -22,7 +22,7 @@ struct SonRig : DadSonRig {
     }
     int sonCries() const {
         int n = 0;
-        for (auto& s : sounds()) n += s.rfind("cry_son", 0) == 0;
+        for (auto& s : played()) n += s.rfind("cry_son", 0) == 0;
         return n;
     }
 };
