@@ -117,11 +117,15 @@ int runApp(const Options& o) {
             std::printf("%zu %s\n", i, assets.buildOrder()[i].c_str());
         return exitDone;
     }
-    // Only the recipes are read here; a clip is made when it is first played (never, without a
-    // sound device), from the cache when an earlier run kept it.
+    // Only the recipe folder is listed here: a recipe is read when a scene first names its clip,
+    // and a clip is made when it is first played (never, without a sound device), from the cache
+    // when an earlier run kept it.
     Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
     Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
     if (o.check) {
+        // A run reads a recipe when its clip is first looked up; the check reads them all, so a
+        // broken one is named here and not only once a level plays it.
+        Audio::get().clips().readAll();
         DataErrors all = assets.checkAll();
         for (auto& e : all) report(e);
         if (!all.empty()) {

@@ -14,7 +14,7 @@ Audio::Audio() : output_(std::make_unique<AudioOutput>()) {}
 void Audio::loadClips(const std::string& soundsDir) {
     if (loadedDir_ == soundsDir) return;
     loadedDir_ = soundsDir;
-    for (auto& e : clips_.loadDirectory(soundsDir)) Log::get().error(e.text());
+    for (auto& e : clips_.indexDirectory(soundsDir)) Log::get().error(e.text());
 }
 
 bool Audio::open(AudioOutput::Mode mode) {

@@ -14,8 +14,9 @@ class Audio {
 public:
     static Audio& get();
 
-    /// Reads the recipes of assets/sounds once; later calls with the same folder do nothing. The
-    /// samples are made when first played, or by clips().prepare().
+    /// Lists the recipes of assets/sounds once; later calls with the same folder do nothing. A
+    /// recipe is read when its clip is first looked up (clips().readAll() reads the rest), and
+    /// the samples are made when first played, or by clips().prepare().
     void loadClips(const std::string& soundsDir);
     /// Where made clips are kept between runs (none unless set).
     void setClipCacheDir(const std::string& dir) { clips_.setCacheDir(dir); }

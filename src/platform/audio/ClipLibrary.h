@@ -26,6 +26,11 @@ public:
     // Reads every *.json in the folder. Recipes that fail are reported and skipped; the rest
     // still load, so one broken file costs one sound, not the game's audio.
     DataErrors loadDirectory(const std::filesystem::path& dir, const ClipSynth& synth = ClipSynth{});
+    // Only lists the folder: a recipe is read the first time its clip is looked up (a level
+    // names a third of them), or when all are asked for. A recipe that fails is logged then.
+    DataErrors indexDirectory(const std::filesystem::path& dir, const ClipSynth& synth = ClipSynth{});
+    /// Reads the recipes not read yet; their errors (also logged).
+    DataErrors readAll();
 
     /// Where rendered clips are kept between runs; an empty folder (the default) keeps none.
     void setCacheDir(const std::filesystem::path& dir);
@@ -34,7 +39,7 @@ public:
     void add(AudioClip clip);
     const AudioClip* find(std::string_view name) const;
     std::vector<std::string> names() const;
-    std::size_t size() const { return clips_.size(); }
+    std::size_t size() const;
 
     /// Clips whose samples are not made yet.
     std::size_t pending() const;
@@ -52,8 +57,18 @@ private:
         std::unique_ptr<ClipCache> cache = std::make_unique<ClipCache>();
         DataErrors errors;
     };
+    static std::vector<std::filesystem::path> recipeFiles(const std::filesystem::path& dir,
+                                                          DataErrors& errors);
+    void read(const std::filesystem::path& file, const ClipSynth& synth, DataErrors& errors) const;
+    /// A listed recipe, read now; false when there is none of that name.
+    bool readListed(std::string_view name) const;
+    DataErrors readRest() const;
+
     std::shared_ptr<Shared> shared_;
-    std::map<std::string, AudioClip, std::less<>> clips_;
+    // Both change on lookups of clips not read yet: a const find() may read its recipe.
+    mutable std::map<std::string, AudioClip, std::less<>> clips_;
+    mutable std::map<std::string, std::filesystem::path, std::less<>> unread_;
+    ClipSynth synth_;
 };
 
 } // namespace tr

@@ -43,12 +43,18 @@ std::string scan(std::string_view text, int maxDepth) {
             --depth;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t end = i;
-            while (end < text.size() && numberChar(text[end])) ++end;
-            const std::string token(text.substr(i, end - i));
-            char* stop = nullptr;
-            const double v = std::strtod(token.c_str(), &stop);
-            if (stop != token.c_str() && !std::isfinite(v))
-                return textPlace(text, i) + ": the number " + token + " is too large";
+            bool exponent = false;
+            for (; end < text.size() && numberChar(text[end]); ++end)
+                exponent = exponent || text[end] == 'e' || text[end] == 'E';
+            // Without an exponent a number needs over 300 digits to leave a double's range, so
+            // the thousands of plain numbers in a level are not converted twice.
+            if (exponent || end - i > 300) {
+                const std::string token(text.substr(i, end - i));
+                char* stop = nullptr;
+                const double v = std::strtod(token.c_str(), &stop);
+                if (stop != token.c_str() && !std::isfinite(v))
+                    return textPlace(text, i) + ": the number " + token + " is too large";
+            }
             i = end - 1;
         }
     }

@@ -245,5 +245,37 @@ TEST(ClipLibrary, LoadsGoodRecipesAndReportsBadOnes) {
     EXPECT_EQ(errors[0].place, "/parts/0/frequency");
 }
 
+TEST(ClipLibrary, AListedFolderReadsEachRecipeWhenItsClipIsFirstLookedUp) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("trapride-sounds-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "beep.json") << R"({"parts": [{"type": "tone", "length": 0.1, "freq": 880}]})";
+    std::ofstream(dir / "boop.json") << R"({"parts": [{"type": "tone", "length": 0.2, "freq": 440}]})";
+    std::ofstream(dir / "broken.json") << R"({"parts": [{"type": "tone", "length": 0.1, "frequency": 880}]})";
+
+    ClipLibrary lib;
+    EXPECT_TRUE(lib.indexDirectory(dir).empty()) << "listing reads no recipe, so finds no fault";
+    const AudioClip* beep = lib.find("beep");
+    ASSERT_NE(beep, nullptr);
+    EXPECT_NEAR(beep->duration(), 0.1, 1e-3);
+    // A recipe changed after its clip was read stays as read; one not read yet is read as it is now.
+    std::ofstream(dir / "beep.json") << R"({"parts": [{"type": "tone", "length": 0.5, "freq": 880}]})";
+    std::ofstream(dir / "boop.json") << R"({"parts": [{"type": "tone", "length": 0.3, "freq": 440}]})";
+    EXPECT_EQ(lib.find("beep"), beep);
+    EXPECT_NEAR(lib.find("beep")->duration(), 0.1, 1e-3);
+    ASSERT_NE(lib.find("boop"), nullptr);
+    EXPECT_NEAR(lib.find("boop")->duration(), 0.3, 1e-3);
+    EXPECT_EQ(lib.find("missing"), nullptr);
+
+    const std::vector<DataError> errors = lib.readAll();
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].file.find("broken.json"), std::string::npos);
+    EXPECT_EQ(errors[0].place, "/parts/0/frequency");
+    EXPECT_EQ(lib.find("broken"), nullptr);
+    EXPECT_EQ(lib.names(), (std::vector<std::string>{"beep", "boop"}));
+    EXPECT_EQ(lib.find("beep"), beep) << "reading the rest moves no clip";
+}
+
 } // namespace
 } // namespace tr

@@ -92,6 +92,7 @@ TEST_F(BadDataTest, NumbersOutsideTheirFieldsRangeAreErrors) {
     const std::vector<Case> cases = {
         {gauge(R"("count": 1e309)"), "", "line 1, column 71: the number 1e309 is too large"},
         {gauge(R"("values": [1, -1e309])"), "", "the number -1e309 is too large"},
+        {gauge("\"count\": " + std::string(310, '9')), "", "is too large"},
         {gauge(R"("count": 1e20)"), "G, field Gauge.count",
          "expected a whole number from -2147483648 to 2147483647"},
         {gauge(R"("count": 4294967305)"), "G, field Gauge.count", "from -2147483648 to 2147483647"},
