@@ -35,6 +35,13 @@ round_trip motorbike Bike_Track1 "$INPUTS/bike_track1_revive.txt" 20 Gameover --
     --ads-rewarded finished
 grep -qE '^\[[0-9.]+\] Victory$' "$WORK/motorbike.replay" || fail "the revived bike did not win in the replay"
 
+# The recording's seed is only a default: a --seed given to the replay wins. The father's cries
+# are drawn at random, so another seed gives another cry when he dies.
+round_trip dadson-death World2_Level1 "$INPUTS/world2_level1_death.txt" 16 Gameover "${ADS[@]}" --blood on
+run_game 0 "$WORK/reseeded" --headless --assets "$ASSETS" --scene World2_Level1 --input "$WORK/dadson-death.rec" \
+    --log-time --trace --seed 8 --data-dir "$WORK/reseeded.data" "${ADS[@]}" --blood on
+! cmp -s "$WORK/dadson-death.run" "$WORK/reseeded" || fail "the replay's --seed 8 did not win over the recorded seed 7"
+
 # A recording is replaced only once its run starts: a run that stops on bad data leaves it alone.
 cp "$WORK/segway.rec" "$WORK/kept.rec"
 printf '0 key-down Q\n' >"$WORK/bad.txt"
