@@ -8,6 +8,7 @@ set(P ${TRAPRIDE_WEB_PREFIX})
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/game/*.cpp src/app/*.cpp)
 add_executable(trapride_web ${WEB_SOURCES})
 set_target_properties(trapride_web PROPERTIES OUTPUT_NAME trapride SUFFIX ".js")
+trapride_unity(trapride_web)
 target_include_directories(trapride_web PRIVATE src)
 target_include_directories(trapride_web SYSTEM PRIVATE ${P}/include ${P}/include/SDL2 ${P}/include/stb)
 target_compile_definitions(trapride_web PRIVATE GLM_FORCE_SILENT_WARNINGS TRAPRIDE_VERSION="${PROJECT_VERSION}"

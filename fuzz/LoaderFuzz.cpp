@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/data/Json.h"
 #include "platform/input/InputScript.h"
 #include "platform/services/RemoteSettings.h"
 

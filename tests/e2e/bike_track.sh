@@ -70,4 +70,11 @@ for n in 2 3; do
     expect_grep "$OUT" '^\[5\.000\] trace rider [2-9][0-9]\.' "the camera did not follow model $n down the track"
 done
 if grep -qE 'replaced by model' "$WORK/win"; then fail "with nothing stored, model 1 was replaced"; fi
+# The light model turns over where the heavy one flies straight: on track 2 full throttle alone
+# lands it on the rider, and a lean forward over the pit brings it to the flag.
+TRACK=2 ride light2 "$INPUTS/bike_track2_win.txt" 2
+expect_grep "$WORK/light2" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "the light model flew track 2's pit like the heavy one"
+TRACK=2 ride light2lean "$INPUTS/bike_track2_light_win.txt" 2
+expect_grep "$WORK/light2lean" '^\[0\.[0-9]+\] bike model 1 replaced by model 2$' "the light model did not ride"
+expect_grep "$WORK/light2lean" '^\[[0-9.]+\] Victory$' "the light model leaning forward over the pit did not win track 2"
 echo "bike_track: ok"

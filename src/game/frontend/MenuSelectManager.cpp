@@ -20,7 +20,7 @@ void setShown(const Ref<Entity>& panel, bool on, const char* name) {
         Log::get().warn(std::string("MenuSelectManager: no ") + name);
 }
 
-void buttonSound() {
+void menuButtonSound() {
     if (auto* sounds = SoundManager::instance.get())
         sounds->soundButton();
     else
@@ -61,13 +61,13 @@ Routine MenuSelectManager::Delay_Start(float seconds) {
 void MenuSelectManager::OnClick_Play() {
     setShown(Panel_Start, false, "Panel_Start");
     setShown(Panel_Level_Select, true, "Panel_Level_Select");
-    buttonSound();
+    menuButtonSound();
 }
 
 void MenuSelectManager::OnClick_Back_To_Start() {
     setShown(Panel_Start, true, "Panel_Start");
     setShown(Panel_Level_Select, false, "Panel_Level_Select");
-    buttonSound();
+    menuButtonSound();
 }
 
 void MenuSelectManager::OnClick_Unlock_Level(int _whatCharac) {

@@ -16,7 +16,7 @@ namespace tr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr std::size_t controlEvery = 16; // samples between filter coefficient updates
 
 struct PartContext {

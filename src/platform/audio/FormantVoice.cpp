@@ -11,7 +11,7 @@ namespace tr {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 struct VowelEntry {
     std::string_view name;

@@ -16,7 +16,7 @@
 namespace tr {
 namespace {
 
-constexpr double rate = 44100.0;
+constexpr double kRate = 44100.0;
 
 AudioClip synth(const std::string& json) {
     SynthResult<AudioClip> r = ClipSynth().fromJson(json, "test.json");
@@ -24,7 +24,7 @@ AudioClip synth(const std::string& json) {
     return r ? *r.value : AudioClip();
 }
 
-std::size_t at(double seconds) { return static_cast<std::size_t>(seconds * rate); }
+std::size_t at(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
 
 TEST(RecipeErrors, NameTheFileAndThePlace) {
     struct Case {
@@ -102,13 +102,13 @@ TEST(RecipeParser, NoteNames) {
 TEST(ClipSynth, ToneFollowsItsFrequencyCurveAndLength) {
     const AudioClip c = synth(R"({"peak": 0.5, "parts": [
         {"type": "tone", "length": 1.0, "freq": [[0, 200], [0.3, 200], [0.7, 800], [1.0, 800]]}]})");
-    EXPECT_NEAR(c.duration(), 1.0, 1.0 / rate);
+    EXPECT_NEAR(c.duration(), 1.0, 1.0 / kRate);
     EXPECT_NEAR(c.peak(), 0.5f, 1e-4f);
     const auto& s = c.samples();
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.05), at(0.25)), 200.0, 1.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.05), at(0.25)), 200.0, 1.0);
     // Halfway through a geometric sweep from 200 to 800 is 400, not the 500 a linear one gives.
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.48), at(0.52)), 400.0, 15.0);
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.75), at(0.95)), 800.0, 2.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.48), at(0.52)), 400.0, 15.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.75), at(0.95)), 800.0, 2.0);
 }
 
 TEST(ClipSynth, PartsLayerAtTheirStartTimes) {
@@ -116,7 +116,7 @@ TEST(ClipSynth, PartsLayerAtTheirStartTimes) {
         {"type": "tone", "length": 0.2, "freq": 300, "env": {"attack": 0.001, "release": 0.001}},
         {"type": "tone", "start": 0.5, "length": 0.2, "freq": 300, "env": {"attack": 0.001, "release": 0.001}}]})");
     const auto& s = c.samples();
-    EXPECT_NEAR(c.duration(), 0.7, 1.0 / rate);
+    EXPECT_NEAR(c.duration(), 0.7, 1.0 / kRate);
     EXPECT_GT(test::rms(s, at(0.01), at(0.19)), 0.3);
     EXPECT_LT(test::rms(s, at(0.21), at(0.49)), 1e-6);
     EXPECT_GT(test::rms(s, at(0.51), at(0.69)), 0.3);
@@ -128,16 +128,16 @@ TEST(ClipSynth, NotesPlayOnTheirBeats) {
         "env": {"attack": 0.005, "release": 0.05}, "notes": [[0, 1, "A4"], [2, 1, "E5"]]}]})");
     const auto& s = c.samples();
     EXPECT_NEAR(c.duration(), 1.55, 0.001);
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.05), at(0.45)), 440.0, 1.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.05), at(0.45)), 440.0, 1.0);
     EXPECT_LT(test::rms(s, at(0.6), at(0.95)), 1e-4);
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(1.05), at(1.45)), 659.26, 1.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(1.05), at(1.45)), 659.26, 1.0);
 }
 
 TEST(ClipSynth, FilterTakesAwayTheBandItShouldAndGainIsThePartsPeak) {
     const auto band = [](const char* filter, double lo, double hi) {
         const AudioClip c =
             synth(std::string(R"({"parts": [{"type": "noise", "length": 0.3, "filter": )") + filter + "}]}");
-        return test::bandEnergy(c.samples(), rate, lo, hi, 50.0);
+        return test::bandEnergy(c.samples(), kRate, lo, hi, 50.0);
     };
     const char* low = R"({"type": "lowpass", "freq": 300})";
     const char* high = R"({"type": "highpass", "freq": 5000})";
@@ -173,7 +173,7 @@ TEST(ClipSynth, LoopingPartsJoinEndToStart) {
          "tremolo": {"rate": 2.6, "depth": 0.5}}]})");
     ASSERT_TRUE(c.loopable());
     const auto& s = c.samples();
-    EXPECT_NEAR(c.duration(), 1.0, 1.0 / rate);
+    EXPECT_NEAR(c.duration(), 1.0, 1.0 / kRate);
     // Everything here moves smoothly, so the step across the seam must be no bigger than the
     // steps inside; a broken cycle jumps by far more.
     double largest = 0.0;
@@ -189,16 +189,16 @@ TEST(ClipSynth, LoopTailsCarryOnAtTheStart) {
         {"type": "tone", "start": 0.8, "length": 0.4, "freq": 500}]})");
     const auto& s = c.samples();
     // The 500 Hz note runs 0.2 s past the end, as it would into the next lap.
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.01), at(0.09)), 500.0, 2.0);
-    EXPECT_NEAR(test::zeroCrossingHz(s, rate, at(0.31), at(0.79)), 0.0, 0.0) << "nothing between the notes";
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.01), at(0.09)), 500.0, 2.0);
+    EXPECT_NEAR(test::zeroCrossingHz(s, kRate, at(0.31), at(0.79)), 0.0, 0.0) << "nothing between the notes";
 }
 
 TEST(FormantVoice, PitchFollowsTheContour) {
     const AudioClip c = synth(R"({"parts": [{"type": "voice", "length": 1.0, "jitter": 0, "shimmer": 0,
         "breath": 0, "pitch": [[0, 120], [0.4, 120], [0.6, 240], [1.0, 240]], "vowel": "a"}]})");
     const auto& s = c.samples();
-    const test::PitchEstimate low = test::framePitch(s, at(0.1), 4096, rate);
-    const test::PitchEstimate high = test::framePitch(s, at(0.75), 4096, rate);
+    const test::PitchEstimate low = test::framePitch(s, at(0.1), 4096, kRate);
+    const test::PitchEstimate high = test::framePitch(s, at(0.75), 4096, kRate);
     EXPECT_NEAR(low.hz, 120.0, 3.0);
     EXPECT_NEAR(high.hz, 240.0, 6.0);
     EXPECT_GT(low.clarity, 0.8);
@@ -213,8 +213,8 @@ TEST(FormantVoice, VowelsShapeTheSpectrum) {
                      v + "\"}]}");
     };
     const auto ratio = [](const AudioClip& c, double lo1, double hi1, double lo2, double hi2) {
-        return test::bandEnergy(c.samples(), rate, lo1, hi1, 5.0) /
-               test::bandEnergy(c.samples(), rate, lo2, hi2, 5.0);
+        return test::bandEnergy(c.samples(), kRate, lo1, hi1, 5.0) /
+               test::bandEnergy(c.samples(), kRate, lo2, hi2, 5.0);
     };
     const AudioClip a = vowel("a");
     const AudioClip i = vowel("i");

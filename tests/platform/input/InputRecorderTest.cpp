@@ -1,6 +1,6 @@
 #include "platform/input/InputRecorder.h"
 
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST(InputRecorderTest, ExactNumbersAreShortWhereTheyCanBe) {
 // A whole recording: the seed, the ad mode, each frame's length in order and the events between,
 // and the end of the run.
 TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const auto file = dir / "run.rec";
     {
         std::ofstream(file) << "an older recording\n";
@@ -137,7 +137,7 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
 }
 
 TEST(InputRecorderTest, ARunThatNeverStartsLeavesNothing) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     {
         InputRecorder rec;
         std::string error;
@@ -147,7 +147,7 @@ TEST(InputRecorderTest, ARunThatNeverStartsLeavesNothing) {
 }
 
 TEST(InputRecorderTest, APlaceThatCannotBeWrittenIsRefused) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     InputRecorder rec;
     std::string error;
     EXPECT_FALSE(rec.open(dir.path(), error));

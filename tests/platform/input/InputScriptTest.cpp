@@ -1,6 +1,6 @@
 #include "platform/input/InputScript.h"
 
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ TEST(InputScriptTest, EveryBadLineIsReportedInOrder) {
 }
 
 TEST(InputScriptTest, LoadNamesTheFile) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     const auto missing = InputScript::load(dir / "missing.txt");
     ASSERT_EQ(missing.errors.size(), 1u);
     // Nothing was read, so there is no line to point at: the message is about the whole file.

@@ -9,7 +9,7 @@ namespace {
 using SpriteRender = SceneRender;
 
 // Camera at (2, 1) with a half height of 5 m on a 320x180 picture: 18 pixels a metre.
-constexpr const char* kCamera =
+constexpr const char* kSpriteCamera =
     R"({"name": "Cam", "position": [2, 1], "components": [{"type": "Camera", "size": 5, "background": "#000000"}]})";
 
 std::string spriteAt(const std::string& name, glm::vec2 p, const std::string& sprite,
@@ -39,7 +39,7 @@ TEST_F(SpriteRender, EachShapeLandsAtItsWorldPosition) {
          R"("shape": "line", "points": [[-0.6, 0], [0.6, 0]], "lineWidth": 0.3, "color": "#00ffff")"},
         {"Offset", {-2, -1}, R"("shape": "circle", "radius": 0.4, "offset": [1, 0], "color": "#ff8000")"},
     };
-    std::string list = std::string("[") + kCamera;
+    std::string list = std::string("[") + kSpriteCamera;
     for (const Case& c : cases) list += "," + spriteAt(c.name, c.at, c.sprite);
     loadOk(list + "]");
     auto px = shot();
@@ -57,7 +57,7 @@ TEST_F(SpriteRender, EachShapeLandsAtItsWorldPosition) {
 }
 
 TEST_F(SpriteRender, EntityRotationAndScaleShapeTheSprite) {
-    loadOk(std::string("[") + kCamera + "," +
+    loadOk(std::string("[") + kSpriteCamera + "," +
            spriteAt("Turned", {0, 1}, R"("shape": "rect", "size": [3, 0.4], "color": "#ff0000")",
                     R"(, "rotation": 90)") +
            "," +
@@ -92,7 +92,7 @@ TEST_F(SpriteRender, SortingOrderDecidesWhichOverlappingSpriteShows) {
     const Case cases[] = {{5, 0, kRed}, {0, 5, kGreen}, {3, 3, kGreen}, {-2, -7, kRed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.firstOrder) + " vs " + std::to_string(c.secondOrder));
-        loadOk(std::string("[") + kCamera + "," +
+        loadOk(std::string("[") + kSpriteCamera + "," +
                spriteAt("A", {2, 1},
                         R"("shape": "rect", "size": [2, 2], "color": "#ff0000", "sortingOrder": )" +
                             std::to_string(c.firstOrder)) +
@@ -110,7 +110,7 @@ TEST_F(SpriteRender, SortingOrderDecidesWhichOverlappingSpriteShows) {
 }
 
 TEST_F(SpriteRender, HiddenDisabledAndInactiveSpritesAreNotDrawn) {
-    loadOk(std::string("[") + kCamera + "," +
+    loadOk(std::string("[") + kSpriteCamera + "," +
            spriteAt("Shown", {0, 1}, R"("shape": "rect", "color": "#ff0000")") + "," +
            spriteAt("Hidden", {2, 1}, R"("shape": "rect", "color": "#ff0000")") + "," +
            spriteAt("Off", {4, 1}, R"("shape": "rect", "color": "#ff0000", "enabled": false)") + "," +
@@ -130,7 +130,7 @@ TEST_F(SpriteRender, HiddenDisabledAndInactiveSpritesAreNotDrawn) {
 }
 
 TEST_F(SpriteRender, AWiderWindowShowsMoreWidthAndTheSameHeight) {
-    loadOk(std::string("[") + kCamera + "," +
+    loadOk(std::string("[") + kSpriteCamera + "," +
            spriteAt("Top", {2, 5.7f}, R"("shape": "rect", "size": [0.5, 0.5], "color": "#ff0000")") + "," +
            spriteAt("Far", {12, 1}, R"("shape": "rect", "size": [0.5, 0.5], "color": "#00ff00")") + "]");
     auto px = shot();
@@ -148,19 +148,19 @@ TEST_F(SpriteRender, AWiderWindowShowsMoreWidthAndTheSameHeight) {
 TEST_F(SpriteRender, TheMainCameraIsTheMarkedOneElseTheFirst) {
     const std::string second =
         R"({"name": "Second", "position": [50, 0], "components": [{"type": "Camera", "background": "#0000ff"}]})";
-    loadOk(std::string("[") + kCamera + "," + second + "]");
+    loadOk(std::string("[") + kSpriteCamera + "," + second + "]");
     EXPECT_EQ(pixelAt(shot(), {5, 5}), kBlack);
     EXPECT_EQ(Camera::main(engine)->entity()->name(), "Cam");
 
     const std::string marked =
         R"({"name": "Second", "position": [50, 0], "components": [{"type": "Camera", "background": "#0000ff", "isMain": true}]})";
-    loadOk(std::string("[") + kCamera + "," + marked + "]");
+    loadOk(std::string("[") + kSpriteCamera + "," + marked + "]");
     EXPECT_EQ(pixelAt(shot(), {5, 5}), kBlue);
     EXPECT_EQ(screenOf({50, 0}), glm::vec2(160, 90));
 }
 
 TEST_F(SpriteRender, SceneFilesCarryColoursAndShapesOrSayWhatIsWrong) {
-    loadOk(std::string("[") + kCamera + "," + spriteAt("Hex", {0, 0}, R"("color": "#10203040")") + "," +
+    loadOk(std::string("[") + kSpriteCamera + "," + spriteAt("Hex", {0, 0}, R"("color": "#10203040")") + "," +
            spriteAt("List", {0, 0}, R"("color": [1, 0.5, 0, 0.25], "outlineColor": [0, 0, 1])") + "]");
     EXPECT_EQ(engine.activeScene()->find("Hex")->get<Sprite>()->color.toRgba(), (Rgba{16, 32, 48, 64}));
     auto* list = engine.activeScene()->find("List")->get<Sprite>();

@@ -1,6 +1,6 @@
 #include "platform/services/RemoteSettings.h"
 
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 #include "support/LogWarnings.h"
 
 #include <gmock/gmock.h>
@@ -40,7 +40,7 @@ TEST(RemoteSettingsTest, EachAccessorReadsItsOwnTypeAndFallsBackOtherwise) {
 }
 
 TEST(RemoteSettingsTest, MissingFileMeansNoSettingsAndNoWarning) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     RemoteSettings settings;
     settings.parse(R"({"a": 1})", "old.json");
     test::LogWarnings log;
@@ -61,7 +61,7 @@ TEST(RemoteSettingsTest, BrokenFileWarnsWithFileAndPlace) {
         {"[1, 2]", {"not an object"}, 0},
         {"{\"a\": 1, \"b\": null, \"c\": [1]}", {"key \"b\": null", "key \"c\": array"}, 1},
     };
-    test::TempDir dir;
+    test::ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         const auto file = dir / "remote-settings.json";

@@ -1,6 +1,6 @@
 #include "platform/services/Storage.h"
 
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 #include "support/LogWarnings.h"
 
 #include <gmock/gmock.h>
@@ -48,7 +48,7 @@ protected:
         return names;
     }
 
-    test::TempDir temp;
+    test::ScratchDir temp;
     fs::path dir = temp / "data";
     test::LogWarnings log;
     std::vector<std::string>& warnings = log.lines;

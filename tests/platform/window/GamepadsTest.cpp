@@ -3,7 +3,7 @@
 #include "platform/window/Gamepads.h"
 
 #include "platform/input/InputRecorder.h"
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST_F(GamepadsTest, ButtonsPressTheKeysTheyStandFor) {
 
 // A recorded run replays a pad's play as the keys it pressed, at the frames it pressed them.
 TEST_F(GamepadsTest, ARecordingHoldsThePadAsTheKeysItPressed) {
-    test::TempDir dir;
+    test::ScratchDir dir;
     InputRecorder rec;
     std::string error;
     ASSERT_TRUE(rec.open(dir / "pad.rec", error)) << error;

@@ -34,7 +34,7 @@ void BodyPartControll_An::describe(TypeBuilder<BodyPartControll_An>& t) {
 
 namespace {
 
-constexpr int kHead = 1;
+constexpr int kHeadId = 1;
 constexpr int kGroundLayer = 9;
 
 bool touchesTire(const Collision& c) {
@@ -110,7 +110,7 @@ void BodyPartControll_An::onContactEnter(const Collision& c) {
     if (touchesTire(c)) {
         if (PlayerControll_An* pc = father("report a tyre")) pc->Explore(ID);
     }
-    if (ID == kHead && touchesGround(c)) {
+    if (ID == kHeadId && touchesGround(c)) {
         if (PlayerControll_An* pc = father("report a fall"))
             pc->CheckCollision_To_Ground(glm::length(c.relativeVelocity));
     }

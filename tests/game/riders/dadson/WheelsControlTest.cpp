@@ -178,17 +178,17 @@ TEST_F(DriveTest, TheCrankTurnsAgainstTheTireOnTheGroundAndStopsDeadInTheAir) {
 }
 
 namespace {
-struct LeanCase {
+struct WheelLeanCase {
     const char* name;
     bool back, forward;
     float startSpin;
     float torque;
 };
-class Lean : public DriveTest, public ::testing::WithParamInterface<LeanCase> {};
+class Lean : public DriveTest, public ::testing::WithParamInterface<WheelLeanCase> {};
 } // namespace
 
 TEST_P(Lean, LeaningTurnsTheFrameUpToOneSpinCapEachWay) {
-    const LeanCase& c = GetParam();
+    const WheelLeanCase& c = GetParam();
     drive->leanBack = c.back;
     drive->leanForward = c.forward;
     frameBody().setAngularVelocity(c.startSpin);
@@ -199,14 +199,14 @@ TEST_P(Lean, LeaningTurnsTheFrameUpToOneSpinCapEachWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WheelsControl, Lean,
-                         ::testing::Values(LeanCase{"BackBelowTheCap", true, false, 599.f, 4680.f},
-                                           LeanCase{"BackPastTheCap", true, false, 600.5f, 0.f},
-                                           LeanCase{"ForwardBelowTheCap", false, true, -599.f, -2600.f},
-                                           LeanCase{"ForwardPastTheCap", false, true, -600.5f, 0.f},
-                                           LeanCase{"BackSpinningClockwiseStillPushes", true, false, -700.f,
-                                                    4680.f},
-                                           LeanCase{"BothAtOnce", true, true, 0.f, 4680.f - 2600.f},
-                                           LeanCase{"NeitherLeavesItAlone", false, false, 50.f, 0.f}),
+                         ::testing::Values(WheelLeanCase{"BackBelowTheCap", true, false, 599.f, 4680.f},
+                                           WheelLeanCase{"BackPastTheCap", true, false, 600.5f, 0.f},
+                                           WheelLeanCase{"ForwardBelowTheCap", false, true, -599.f, -2600.f},
+                                           WheelLeanCase{"ForwardPastTheCap", false, true, -600.5f, 0.f},
+                                           WheelLeanCase{"BackSpinningClockwiseStillPushes", true, false,
+                                                         -700.f, 4680.f},
+                                           WheelLeanCase{"BothAtOnce", true, true, 0.f, 4680.f - 2600.f},
+                                           WheelLeanCase{"NeitherLeavesItAlone", false, false, 50.f, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveTest, ReleasingALeanStopsTheFrameOnlyWhenNoStepHadApplied) {

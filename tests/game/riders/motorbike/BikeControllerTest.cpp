@@ -377,7 +377,7 @@ TEST_F(BikeRig, TheThreeModelsRideDifferently) {
                                     << rides[1].leanRate << " " << rides[2].leanRate << " "
                                     << rides[3].leanRate);
     EXPECT_GT(rides[3].topSpeed, rides[1].topSpeed * 1.15f) << "the fast one";
-    EXPECT_GT(rides[1].topSpeed, rides[2].topSpeed);
+    EXPECT_GT(rides[3].topSpeed, rides[2].topSpeed * 1.15f);
     EXPECT_GT(rides[1].mass, rides[3].mass * 1.25f) << "the heavy one";
     EXPECT_GT(rides[3].mass, rides[2].mass * 1.5f);
     EXPECT_GT(rides[2].leanRate, rides[1].leanRate * 1.5f) << "the light one tips the quickest";

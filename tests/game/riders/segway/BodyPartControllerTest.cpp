@@ -4,15 +4,15 @@
 #include <functional>
 #include <glm/geometric.hpp>
 
+#include "game/riders/segway/SegwayPart.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/render/Sprite.h"
 
 using namespace tr;
+using namespace tr::segway;
 using namespace tr::test;
 
 namespace {
-
-enum : int { kHandR = 4, kHandL = 7, kFootR = 10, kFootL = 13, kLegUpperL = 11 };
 
 struct PartRig : SegwayRig {
     /// A small static trigger area with a tag, at a world point (off at first, on when asked).

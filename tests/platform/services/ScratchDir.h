@@ -8,18 +8,18 @@
 
 namespace tr::test {
 
-class TempDir {
+class ScratchDir {
 public:
-    TempDir() {
+    ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "trapride-test-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
-    ~TempDir() {
+    ~ScratchDir() {
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
