@@ -7,7 +7,7 @@
 
 #include "platform/input/InputRecorder.h"
 #include "platform/render/Canvas.h"
-#include "platform/services/TempDir.h"
+#include "platform/services/ScratchDir.h"
 #include "platform/ui/PointerRouter.h"
 
 namespace tr {
@@ -17,7 +17,7 @@ struct WindowEventsRecordTest : ::testing::Test {
     std::unique_ptr<Canvas> canvas;
     Engine engine;
     std::unique_ptr<PointerRouter> router;
-    test::TempDir dir;
+    test::ScratchDir dir;
     InputRecorder rec;
 
     void SetUp() override {
