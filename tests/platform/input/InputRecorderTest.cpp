@@ -87,8 +87,14 @@ TEST(InputRecorderTest, EveryEventKindReadsBackExactly) {
 TEST(InputRecorderTest, ExactNumbersAreShortWhereTheyCanBe) {
     EXPECT_EQ(InputRecorder::exact(0.5), "0.5");
     EXPECT_EQ(InputRecorder::exact(1.0f / 60.0f), "0.016666668");
-    for (float f : {1.0f / 60.0f, 0.1f, 3e-7f, 0.099999994f, 1.0f})
+    // No exponent where the digits before the point can say it.
+    EXPECT_EQ(InputRecorder::exact(640.0f), "640");
+    EXPECT_EQ(InputRecorder::exact(123456789.0), "123456789");
+    EXPECT_EQ(InputRecorder::exact(-1280.5), "-1280.5");
+    for (float f : {1.0f / 60.0f, 0.1f, 3e-7f, 0.099999994f, 1.0f, 16777217.0f, -3.4e38f})
         EXPECT_EQ(static_cast<float>(std::stod(InputRecorder::exact(f))), f);
+    for (double d : {1.0 / 3.0, 1e300, 12345.678901234567, -0.0})
+        EXPECT_EQ(std::stod(InputRecorder::exact(d)), d);
 }
 
 // A whole recording: the seed, the ad mode, each frame's length in order and the events between,
