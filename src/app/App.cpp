@@ -186,7 +186,13 @@ int runApp(const Options& o) {
         });
 #endif
     });
-    if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
+    // A recording carries the progress its run started from: the replay plays from that and saves
+    // nothing, so it neither depends on the player's own progress nor changes it.
+    if (script.progress())
+        storage.useInMemory(*script.progress());
+    else if (const std::string dataDir = findDataDir(o); !dataDir.empty())
+        storage.open(dataDir);
+    recorder.setProgress(storage.values());
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json");
 
     AdService& ads = Services::ads();

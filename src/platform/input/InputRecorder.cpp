@@ -56,9 +56,19 @@ bool InputRecorder::start(std::uint64_t seed, bool adsWindowed, std::string& err
         error = "no recording file is open";
         return false;
     }
-    const std::string header = "# trapride recording: trapride --headless --input FILE plays it back\n"
-                               "seed " +
-                               std::to_string(seed) + "\nads " + (adsWindowed ? "window" : "headless") + "\n";
+    std::string header = "# trapride recording: trapride --headless --input FILE plays it back\nseed " +
+                         std::to_string(seed) + "\nads " + (adsWindowed ? "window" : "headless") + "\n";
+    if (progress_) {
+        header += "progress";
+        for (const auto& [key, value] : *progress_) {
+            if (isProgressKey(key))
+                header += " " + key + "=" + std::to_string(value);
+            else
+                Log::get().warn("recording: the stored key " + tr::quoted(key) +
+                                " cannot be written in a recording; a replay starts without it");
+        }
+        header += "\n";
+    }
     if (!writeAll(fd_, header) || ::fsync(fd_) != 0) {
         error = "cannot write " + tr::quoted(temp_.string()) + ": " + errnoText(errno);
         return false;

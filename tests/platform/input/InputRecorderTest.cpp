@@ -109,6 +109,7 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
         ASSERT_TRUE(rec.open(file, error)) << error;
         // Until the run starts the old file stays as it was.
         EXPECT_EQ(readText(file), "an older recording\n");
+        rec.setProgress({{"World1HighestLevel", 3}, {"Bike_Track1_BestMs", -1}, {"not a key", 1}});
         ASSERT_TRUE(rec.start(18446744073709551615ull, true, error)) << error;
         double now = 0;
         for (float dt : {0.016f, 0.0171f, 0.1f}) {
@@ -125,6 +126,9 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
     ASSERT_TRUE(result.ok()) << result.errors.front().text();
     EXPECT_EQ(result.script.seed(), std::optional<std::uint64_t>(18446744073709551615ull));
     EXPECT_EQ(result.script.adsWindowed(), std::optional<bool>(true));
+    // A key the reader could not take back is left out (with a warning), not written broken.
+    const std::map<std::string, int> progress{{"Bike_Track1_BestMs", -1}, {"World1HighestLevel", 3}};
+    EXPECT_EQ(result.script.progress(), std::optional(progress));
     EXPECT_THAT(result.script.frameTimes(), ::testing::ElementsAre(0.016f, 0.0171f, 0.1f));
     const auto& ev = result.script.events();
     ASSERT_EQ(ev.size(), 4u);
