@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,24 +45,30 @@ inline std::vector<ShippedLevel> shippedLevels(const tr::AssetLibrary& assets) {
 }
 
 /// One ride of one level in a fresh engine. `physics` is the system that steps the world (the
-/// engine's own, or one that times it).
+/// engine's own, or one that times it). A level without a script is left alone: the rider stands.
+/// `dress` adds to the built scene before its behaviours wake, as the level's own entities do.
 struct LevelRide {
     std::unique_ptr<tr::Engine> engine;
     std::unique_ptr<tr::ScriptedInput> input;
     std::string error;
 
     bool load(tr::AssetLibrary& assets, const ShippedLevel& level, tr::FrameSystem& physics,
-              std::uint64_t seed = 3) {
-        tr::InputScriptResult script = tr::InputScript::load(level.script);
-        if (!script.ok()) {
-            error = script.errors.front().text();
-            return false;
+              std::uint64_t seed = 3, const std::function<void(tr::Scene&)>& dress = {}) {
+        tr::InputScriptResult script;
+        if (!level.script.empty()) {
+            script = tr::InputScript::load(level.script);
+            if (!script.ok()) {
+                error = script.errors.front().text();
+                return false;
+            }
         }
         engine = std::make_unique<tr::Engine>();
         engine->setAssets(&assets);
         engine->addSystem(&physics);
-        input = std::make_unique<tr::ScriptedInput>(script.script);
-        engine->addSystem(input.get());
+        if (!level.script.empty()) {
+            input = std::make_unique<tr::ScriptedInput>(script.script);
+            engine->addSystem(input.get());
+        }
         tr::Random::get().seed(seed);
         // Built directly, so the ride does not depend on the menu (the script's times count
         // from the level's start, as the e2e tests shift them).
@@ -71,6 +78,7 @@ struct LevelRide {
             error = errors.empty() ? "cannot build " + level.scene : errors.front().text();
             return false;
         }
+        if (dress) dress(scene);
         for (std::size_t i = 0; i < scene.roots().size(); ++i)
             engine->createBehaviours(scene.roots()[i].get());
         return true;

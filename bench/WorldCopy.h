@@ -56,7 +56,12 @@ struct BareWorld {
         moves_.clear();
         auto& map = map_;
         bodies = joints = skippedJoints = 0;
-        for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) {
+        // Box2D puts what is made first last in its lists, and the solver works through them in
+        // list order: the copy is made from the back so that its lists run as the engine's do.
+        std::vector<b2Body*> order;
+        for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
+        for (auto at = order.rbegin(); at != order.rend(); ++at) {
+            b2Body* b = *at;
             b2BodyDef d;
             d.type = b->GetType();
             d.position = b->GetPosition();
@@ -72,7 +77,10 @@ struct BareWorld {
             d.enabled = b->IsEnabled();
             d.gravityScale = b->GetGravityScale();
             b2Body* c = world->CreateBody(&d);
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            std::vector<b2Fixture*> fixtures;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+            for (auto fat = fixtures.rbegin(); fat != fixtures.rend(); ++fat) {
+                b2Fixture* f = *fat;
                 b2FixtureDef fd;
                 fd.shape = f->GetShape(); // cloned by CreateFixture
                 fd.density = f->GetDensity();
@@ -92,7 +100,10 @@ struct BareWorld {
             map[b] = c;
             ++bodies;
         }
-        for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+        std::vector<b2Joint*> jointOrder;
+        for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) jointOrder.push_back(j);
+        for (auto jat = jointOrder.rbegin(); jat != jointOrder.rend(); ++jat) {
+            b2Joint* j = *jat;
             b2Body* a = map[j->GetBodyA()];
             b2Body* b = map[j->GetBodyB()];
             if (copyJoint(j, a, b))

@@ -2,14 +2,15 @@
 // ridden by its e2e winning script, and the first level with 10, 100 and 1,000 riders. Each fixed
 // step, the engine's PhysicsWorld::step (moves in, Box2D, poses out, joint breaks, events and the
 // game's handlers of them) and a bare b2World copied from the engine's (see WorldCopy.h) step the
-// same dt, in alternating order, in one process. The copy is made again every kRecopy steps so it
-// stays close to the engine's world; the first step of a copy (finding its contacts) is not timed.
+// same dt, in alternating order, in one process. For a level the copy is made again every kRecopy
+// steps so it stays close to the engine's world; the first step of a copy (finding its contacts)
+// is not timed.
 //
 //   level_physics --benchmark_repetitions=5        ratio = engine time / bare time, per ride
 //   level_physics --list                           the rides this build has
 //   level_physics --ride NAME                      one ride, nothing else, for callgrind:
 //     valgrind --tool=callgrind --toggle-collect='*engineStep*' --toggle-collect='*BareWorld::step*' \
-//       level_physics --ride World1_Level1         (scripts/bench-physics does it for every ride)
+//       level_physics --ride World1_Level1         (bench/callgrind-physics.sh does it for every ride)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,6 +50,15 @@ public:
     void physicsStep(Scene& scene, float dt) override {
         PhysicsWorld* w = scene.extIfAny<PhysicsWorld>();
         if (!w) return;
+        if (steps == 0) {
+            // The engine's first step makes the joints that waited for their bodies: the copy is
+            // made after it.
+            ++steps;
+            untimedStep(*w, dt);
+            bare.copy(*w);
+            bare.firstStep(dt);
+            return;
+        }
         if (steps++ % kRecopy == 0) {
             bare.copy(*w);
             bare.firstStep(dt);

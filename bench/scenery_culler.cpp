@@ -6,29 +6,16 @@
 // pieces far off the track (another stretch of a longer world) a frame should cost what the 200
 // cost. Compare the figures:
 //   scenery_culler --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/Registration.h"
+#include "LevelMinute.h"
 #include "game/hazards/Enviroment_showhide_Obj.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/data/AssetLibrary.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextRenderer.h"
-#include "platform/services/Services.h"
 #include "platform/ui/UiPainter.h"
 
 using namespace tr;
@@ -39,51 +26,20 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr int kFrames = 20 * 60; // the ride to the finish takes about 20 s
 constexpr const char* kLevel = "World1_Level1";
 
-struct Setup {
-    AssetLibrary assets;
-    InputScript ride;
-};
-
-Setup* setup() {
-    static Setup* s = []() -> Setup* {
-        Log::get().setSink([](Log::Level, const std::string&) {});
-        Audio::get().loadClips((std::filesystem::path(TRAPRIDE_ASSETS_DIR) / "sounds").string());
-        Services::ads().forceInterstitial(false);
-        auto* made = new Setup;
-        DataErrors errors;
-        made->assets.open(TRAPRIDE_ASSETS_DIR, errors);
-        const auto script = std::filesystem::path(TRAPRIDE_ASSETS_DIR) / ".." / "tests" / "e2e" / "input" /
-                            "world1_level1_win.txt";
-        InputScriptResult r = InputScript::load(script);
-        if (!r.ok()) {
-            std::fprintf(stderr, "%s\n", r.errors.front().text().c_str());
-            return nullptr;
-        }
-        made->ride = std::move(r.script);
-        return made;
-    }();
-    return s;
-}
-
 struct Level {
-    std::unique_ptr<ScriptedInput> keys;
-    std::unique_ptr<Engine> engine;
+    PhysicsSystem physics;
+    bench::LevelRide ride;
     std::unique_ptr<Canvas> canvas = Canvas::createOffscreen(1280, 720);
     std::unique_ptr<TextRenderer> text = std::make_unique<TextRenderer>(*canvas);
     std::unique_ptr<RenderSystem> render;
 
-    bool load(Setup& s, int scenery, bool culled, int alongTrack) {
-        engine = std::make_unique<Engine>();
-        engine->setAssets(&s.assets);
-        PhysicsSystem::install(*engine);
-        keys = std::make_unique<ScriptedInput>(s.ride);
-        engine->addSystem(keys.get());
+    bool load(int scenery, bool culled, int alongTrack) {
         render = std::make_unique<RenderSystem>(canvas.get(), text.get());
         render->setInterface(&UiPainter::draw);
-        Random::get().seed(3);
-        Scene& scene = engine->newScene(kLevel);
-        DataErrors errors;
-        if (!s.assets.buildScene(scene, errors)) return false;
+        return ride.load(bench::quietAssets(), bench::withWinningScript(kLevel), physics, 3,
+                         [&](Scene& scene) { plant(scene, scenery, culled, alongTrack); });
+    }
+    static void plant(Scene& scene, int scenery, bool culled, int alongTrack) {
         Entity* culler = scene.createEntity("Scenery");
         const float from = -60.f, to = 300.f;
         for (int i = 0; i < scenery; ++i) {
@@ -113,38 +69,30 @@ struct Level {
             }
         }
         if (culled) culler->add<Enviroment_showhide_Obj>();
-        for (std::size_t i = 0; i < scene.roots().size(); ++i)
-            engine->createBehaviours(scene.roots()[i].get());
-        return true;
     }
     int active() const {
         int n = 0;
-        Entity* c = engine->activeScene()->find("Scenery", true);
+        Entity* c = ride.engine->activeScene()->find("Scenery", true);
         for (std::size_t i = 0; i < c->childCount(); ++i) n += c->child(i)->activeSelf() ? 1 : 0;
         return n;
     }
 };
 
 void BM_SceneryCulledRide(benchmark::State& state) {
-    Setup* s = setup();
-    if (!s) {
-        state.SkipWithError("the winning script of World1_Level1 does not load");
-        return;
-    }
     const int scenery = int(state.range(0));
     long long frames = 0;
     double activeSum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Level l;
-        if (!l.load(*s, scenery, state.range(1) != 0, int(state.range(2)))) {
-            state.SkipWithError("World1_Level1 does not build");
+        if (!l.load(scenery, state.range(1) != 0, int(state.range(2)))) {
+            state.SkipWithError(l.ride.error.c_str());
             return;
         }
         state.ResumeTiming();
         for (int f = 0; f < kFrames; ++f) {
-            l.engine->frame(kFrame);
-            l.render->drawFrame(*l.engine);
+            l.ride.engine->frame(kFrame);
+            l.render->drawFrame(*l.ride.engine);
             if (f % 60 == 0) activeSum += l.active();
         }
         frames += kFrames;
@@ -168,15 +116,4 @@ BENCHMARK(BM_SceneryCulledRide)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-int main(int argc, char** argv) {
-    std::string error;
-    if (!tr::registerTypesOnce(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "app/Registration.h"
+#include "BenchMain.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -143,15 +143,4 @@ void BM_FortyTraps_OnVersusOff(benchmark::State& state) {
 
 BENCHMARK(BM_FortyTraps_OnVersusOff)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
-int main(int argc, char** argv) {
-    std::string error;
-    if (!tr::registerTypesOnce(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -121,12 +121,14 @@ int runApp(const Options& o) {
     // and a clip is made when it is first played (never, without a sound device), from the cache
     // when an earlier run kept it.
     Audio::get().setClipCacheDir(ClipCache::defaultDir().string());
-    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string());
+    DataErrors recipeErrors;
+    Audio::get().loadClips((fs::path(assetsDir) / "sounds").string(), &recipeErrors);
     if (o.check) {
         // A run reads a recipe when its clip is first looked up; the check reads them all, so a
         // broken one is named here and not only once a level plays it.
-        Audio::get().clips().readAll();
-        DataErrors all = assets.checkAll();
+        DataErrors all = std::move(recipeErrors);
+        for (DataError& e : Audio::get().clips().readAll()) all.push_back(std::move(e));
+        for (DataError& e : assets.checkAll()) all.push_back(std::move(e));
         for (auto& e : all) report(e);
         if (!all.empty()) {
             std::fprintf(stderr, "trapride: %zu error(s) in the game's data\n", all.size());
@@ -136,6 +138,8 @@ int runApp(const Options& o) {
                     assets.templateNames().size());
         return exitDone;
     }
+    // A sound folder that cannot be listed silences the game, it does not stop it.
+    for (const DataError& e : recipeErrors) Log::get().error(e.text());
 
     // The recording's file is made first, so a place it cannot be written stops the run before
     // anything else is read or written; the file itself is replaced only once the run starts.
@@ -182,7 +186,13 @@ int runApp(const Options& o) {
         });
 #endif
     });
-    if (const std::string dataDir = findDataDir(o); !dataDir.empty()) storage.open(dataDir);
+    // A recording carries the progress its run started from: the replay plays from that and saves
+    // nothing, so it neither depends on the player's own progress nor changes it.
+    if (script.progress())
+        storage.useInMemory(*script.progress());
+    else if (const std::string dataDir = findDataDir(o); !dataDir.empty())
+        storage.open(dataDir);
+    recorder.setProgress(storage.values());
     Services::remote().load(fs::path(assetsDir) / "remote-settings.json");
 
     AdService& ads = Services::ads();

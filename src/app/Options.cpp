@@ -151,7 +151,7 @@ const OptionEntry optionTable[] = {
      [](Options& o, std::string_view) { return setWindowMode(o, WindowMode::Fullscreen, "--windowed"); }},
     {"--windowed", "", "open the window not full screen",
      [](Options& o, std::string_view) { return setWindowMode(o, WindowMode::Windowed, "--fullscreen"); }},
-    {"--check", "", "load and check every scene and template, report problems, then exit",
+    {"--check", "", "check every scene, template and sound recipe, report problems, then exit",
      [](Options& o, std::string_view) {
          o.check = true;
          return std::string();

@@ -84,4 +84,13 @@ for n in 2 3; do
     expect_grep "$WORK/placed$n" "^\[0\.[0-9]+\] bike model $n replaced by model 1\$" "with nothing stored model $n did not give way to model 1"
     expect_grep "$WORK/placed$n" '^\[[0-9.]+\] Victory$' "model 1 in the place of model $n did not win"
 done
+
+# The developer panel opens every track, and closes them again, without touching a world.
+menu devopen "$WORK/dev" "0.5 click DevToggle" "1.3 click Unlock_Tracks"
+expect_grep "$WORK/devopen" '^\[1\.[0-9]+\] trace store BikeHighestTrack 15$' "the developer row did not open the tracks"
+refuse_grep "$WORK/devopen" 'trace store World[0-9]+HighestLevel' "opening the tracks touched a world"
+menu devtab "$WORK/dev" "0.5 click Play" "1.0 click Tab5"
+expect_grep "$WORK/devtab" "^\[1\.[0-9]+\] trace active $PAGE/Slot6/Locked false\$" "track 6 stayed locked after the developer opened them all"
+menu devlock "$WORK/dev" "0.5 click DevToggle" "1.3 click Lock_Tracks"
+expect_grep "$WORK/devlock" '^\[1\.[0-9]+\] trace store BikeHighestTrack 1$' "the developer row did not close the tracks"
 echo "bike_menu: ok"

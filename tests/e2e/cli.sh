@@ -35,6 +35,15 @@ done
 run_game 3 "$WORK/check" --check --assets "$WORK/assets"
 grep -q "NoSuchBehaviour" "$WORK/check.err" || fail "--check lists the error"
 
+# A broken sound recipe is bad data to --check, naming the file and the field; a run plays on.
+cp -r "$ASSETS" "$WORK/sound-assets"
+echo '{"parts": [{"type": "tone", "length": 0.1, "frequency": 880}]}' >"$WORK/sound-assets/sounds/zz_broken.json"
+run_game 3 "$WORK/check-sound" --check --assets "$WORK/sound-assets"
+grep -q "^trapride: .*sounds/zz_broken.json: /parts/0/frequency: unknown field 'frequency'" "$WORK/check-sound.err" ||
+    fail "--check does not name the broken recipe: $(cat "$WORK/check-sound.err")"
+run_game 0 "$WORK/run-sound" --seed 1 --headless --assets "$WORK/sound-assets" --scene Sandbox --run-for 0.5 \
+    --data-dir "$WORK/sound-data"
+
 # The input example of docs/cli.md does what it says on a level: the rider rides right (a key
 # pressed before he touches the ground counts), the pause panel comes up and goes again.
 DOCS="$(dirname "$0")/../../docs/cli.md"

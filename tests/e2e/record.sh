@@ -42,6 +42,26 @@ run_game 0 "$WORK/reseeded" --headless --assets "$ASSETS" --scene World2_Level1 
     --log-time --trace --seed 8 --data-dir "$WORK/reseeded.data" "${ADS[@]}" --blood on
 ! cmp -s "$WORK/dadson-death.run" "$WORK/reseeded" || fail "the replay's --seed 8 did not win over the recorded seed 7"
 
+# The recording holds the progress its run started from: level 3 of world 1 opens from the menu
+# in the replay too, on a data directory that has no progress at all, and the replay saves nothing,
+# not even into the directory of the recorded run, whose progress moved on meanwhile.
+mkdir -p "$WORK/menu.data"
+echo '{"World1HighestLevel": 3}' >"$WORK/menu.data/progress.json"
+printf '0.5 click Play\n1.0 click World1_Level3\n1.5 key-down Right\n' >"$WORK/menu.txt"
+run_game 0 "$WORK/menu.run" --headless --assets "$ASSETS" --scene Menu --input "$WORK/menu.txt" --run-for 6 \
+    --log-time --trace --seed 7 --data-dir "$WORK/menu.data" --record "$WORK/menu.rec" "${ADS[@]}"
+grep -qxF "progress World1HighestLevel=3" "$WORK/menu.rec" || fail "the recording does not hold the progress it started from"
+expect_line "$WORK/menu.run" "[1.000] trace scene-loaded World1_Level3"
+echo '{"World1HighestLevel": 5}' >"$WORK/menu.data/progress.json"
+cp "$WORK/menu.data/progress.json" "$WORK/menu.progress"
+for dir in "$WORK/menu.fresh" "$WORK/menu.data"; do
+    run_game 0 "$WORK/menu.replay" --headless --assets "$ASSETS" --scene Menu --input "$WORK/menu.rec" --log-time --trace \
+        --seed 7 --data-dir "$dir" "${ADS[@]}"
+    cmp -s "$WORK/menu.run" "$WORK/menu.replay" || fail "the replay on $dir differs from the recorded run"
+done
+[ ! -e "$WORK/menu.fresh/progress.json" ] || fail "the replay saved progress"
+cmp -s "$WORK/menu.data/progress.json" "$WORK/menu.progress" || fail "the replay changed the player's progress"
+
 # A recording is replaced only once its run starts: a run that stops on bad data leaves it alone.
 cp "$WORK/segway.rec" "$WORK/kept.rec"
 printf '0 key-down Q\n' >"$WORK/bad.txt"

@@ -70,6 +70,14 @@ void DuoiMuiTen_Trigger::stopOnGround() {
         body->setVelocity({0.f, 0.f});
         arrow->removeComponent(body);
     }
+    // Spent: every rider counts what is tagged "Arrow", and one lying on the ground must not count
+    // as a hit when he rolls over it. It goes after a while, so that a turret firing all level
+    // long does not leave a carpet of them.
+    entity()->setTag("Untagged");
+    if (arrow) {
+        arrow->setTag("Untagged");
+        arrow->destroy(kGroundLife);
+    }
     if (SoundManager* sm = SoundManager::instance.get()) sm->soundArrow_Hit_Ground();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tail of an arrow: the first rider part it touches keeps the arrow (the arrow becomes a child
-// of that part and stops simulating), bleeds and sounds; the ground stops it where it lands. After
-// its first hit it ignores everything.
+// of that part and stops simulating), bleeds and sounds; the ground stops it where it lands, spent,
+// and it goes a few seconds later. After its first hit it ignores everything.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
 #include "platform/data/Registry.h"
@@ -20,6 +20,8 @@ public:
     /// Blood shown once the arrow sticks in the rider; inactive until then.
     Ref<Entity> objBlood;
     bool isHit = false;
+    /// Seconds an arrow that missed lies on the ground before it goes.
+    static constexpr float kGroundLife = 6.f;
 
     void onTriggerEnter(Collider& other) override;
 

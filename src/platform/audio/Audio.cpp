@@ -11,10 +11,15 @@ Audio& Audio::get() {
 
 Audio::Audio() : output_(std::make_unique<AudioOutput>()) {}
 
-void Audio::loadClips(const std::string& soundsDir) {
+void Audio::loadClips(const std::string& soundsDir, DataErrors* errors) {
     if (loadedDir_ == soundsDir) return;
     loadedDir_ = soundsDir;
-    for (auto& e : clips_.indexDirectory(soundsDir)) Log::get().error(e.text());
+    for (auto& e : clips_.indexDirectory(soundsDir)) {
+        if (errors)
+            errors->push_back(std::move(e));
+        else
+            Log::get().error(e.text());
+    }
 }
 
 bool Audio::open(AudioOutput::Mode mode) {

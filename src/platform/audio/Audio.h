@@ -16,8 +16,9 @@ public:
 
     /// Lists the recipes of assets/sounds once; later calls with the same folder do nothing. A
     /// recipe is read when its clip is first looked up (clips().readAll() reads the rest), and
-    /// the samples are made when first played, or by clips().prepare().
-    void loadClips(const std::string& soundsDir);
+    /// the samples are made when first played, or by clips().prepare(). A folder that cannot be
+    /// listed goes to `errors` when given, else to the log.
+    void loadClips(const std::string& soundsDir, DataErrors* errors = nullptr);
     /// Where made clips are kept between runs (none unless set).
     void setClipCacheDir(const std::string& dir) { clips_.setCacheDir(dir); }
     ClipLibrary& clips() { return clips_; }

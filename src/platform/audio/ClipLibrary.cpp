@@ -60,9 +60,9 @@ bool ClipLibrary::readListed(std::string_view name) const {
     return true;
 }
 
-DataErrors ClipLibrary::readAll() { return readRest(); }
+DataErrors ClipLibrary::readAll() { return readRest(false); }
 
-DataErrors ClipLibrary::readRest() const {
+DataErrors ClipLibrary::readRest(bool logErrors) const {
     DataErrors errors;
     while (!unread_.empty()) {
         const std::filesystem::path file = unread_.begin()->second;
@@ -70,7 +70,7 @@ DataErrors ClipLibrary::readRest() const {
         DataErrors some;
         read(file, synth_, some);
         for (DataError& e : some) {
-            Log::get().error(e.text());
+            if (logErrors) Log::get().error(e.text());
             errors.push_back(std::move(e));
         }
     }
@@ -171,7 +171,7 @@ bool ClipLibrary::prepare(double seconds) {
 }
 
 DataErrors ClipLibrary::prepareAll() {
-    readAll();
+    readRest();
     for (auto& [name, clip] : clips_) clip.samples();
     return shared_->errors;
 }

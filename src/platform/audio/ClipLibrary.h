@@ -29,7 +29,7 @@ public:
     // Only lists the folder: a recipe is read the first time its clip is looked up (a level
     // names a third of them), or when all are asked for. A recipe that fails is logged then.
     DataErrors indexDirectory(const std::filesystem::path& dir, const ClipSynth& synth = ClipSynth{});
-    /// Reads the recipes not read yet; their errors (also logged).
+    /// Reads the recipes not read yet and hands back their errors for the caller to report.
     DataErrors readAll();
 
     /// Where rendered clips are kept between runs; an empty folder (the default) keeps none.
@@ -62,7 +62,8 @@ private:
     void read(const std::filesystem::path& file, const ClipSynth& synth, DataErrors& errors) const;
     /// A listed recipe, read now; false when there is none of that name.
     bool readListed(std::string_view name) const;
-    DataErrors readRest() const;
+    /// Reads what is still unread; errors nobody asked for go to the log.
+    DataErrors readRest(bool logErrors = true) const;
 
     std::shared_ptr<Shared> shared_;
     // Both change on lookups of clips not read yet: a const find() may read its recipe.

@@ -1,6 +1,8 @@
 #include "platform/input/InputRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -54,9 +56,19 @@ bool InputRecorder::start(std::uint64_t seed, bool adsWindowed, std::string& err
         error = "no recording file is open";
         return false;
     }
-    const std::string header = "# trapride recording: trapride --headless --input FILE plays it back\n"
-                               "seed " +
-                               std::to_string(seed) + "\nads " + (adsWindowed ? "window" : "headless") + "\n";
+    std::string header = "# trapride recording: trapride --headless --input FILE plays it back\nseed " +
+                         std::to_string(seed) + "\nads " + (adsWindowed ? "window" : "headless") + "\n";
+    if (progress_) {
+        header += "progress";
+        for (const auto& [key, value] : *progress_) {
+            if (isProgressKey(key))
+                header += " " + key + "=" + std::to_string(value);
+            else
+                Log::get().warn("recording: the stored key " + tr::quoted(key) +
+                                " cannot be written in a recording; a replay starts without it");
+        }
+        header += "\n";
+    }
     if (!writeAll(fd_, header) || ::fsync(fd_) != 0) {
         error = "cannot write " + tr::quoted(temp_.string()) + ": " + errnoText(errno);
         return false;
@@ -120,23 +132,35 @@ void InputRecorder::stop(const std::string& why) {
     fd_ = -1;
 }
 
-std::string InputRecorder::exact(double value) {
-    char buffer[40];
-    for (int precision = 1; precision <= 17; ++precision) {
+namespace {
+
+// Fewer significant digits than a number has before its point would print it with an exponent
+// (640 as 6.4e+02); reading back would work, but the file is for people too.
+int integerDigits(double value) {
+    const double magnitude = std::fabs(value);
+    return magnitude >= 1.0 && std::isfinite(magnitude) ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+}
+
+template <typename Exact>
+std::string shortest(double value, int maxPrecision, Exact readsBack) {
+    char buffer[64];
+    for (int precision = std::min(integerDigits(value), maxPrecision); precision <= maxPrecision;
+         ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-        if (std::strtod(buffer, nullptr) == value) break;
+        if (readsBack(std::strtod(buffer, nullptr))) break;
     }
     return buffer;
 }
 
+} // namespace
+
+std::string InputRecorder::exact(double value) {
+    return shortest(value, 17, [value](double back) { return back == value; });
+}
+
 std::string InputRecorder::exact(float value) {
-    char buffer[40];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, double(value));
-        // The reader takes a double and narrows it; check the very same path.
-        if (static_cast<float>(std::strtod(buffer, nullptr)) == value) break;
-    }
-    return buffer;
+    // The reader takes a double and narrows it; check the very same path.
+    return shortest(double(value), 9, [value](double back) { return static_cast<float>(back) == value; });
 }
 
 std::string InputRecorder::formatEvent(const InputEvent& e) {

@@ -4,6 +4,8 @@
 // frame, so a run that is killed or crashes still leaves every whole frame before it.
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/input/InputScript.h"
@@ -20,6 +22,8 @@ public:
     /// Creates the recording's temporary file beside `file`, before anything else of the run is
     /// touched. False with `error` saying why when the place cannot be written.
     bool open(const std::filesystem::path& file, std::string& error);
+    /// The stored integers the run starts from, for the header: a replay plays from them.
+    void setProgress(std::map<std::string, int> values) { progress_ = std::move(values); }
     /// Writes the header and renames the temporary file over `file`; from here on the file at
     /// that name is the recording and grows as the run goes. False with `error` on failure.
     bool start(std::uint64_t seed, bool adsWindowed, std::string& error);
@@ -58,6 +62,7 @@ private:
     std::string pending_;
     std::size_t written_ = 0;
     double now_ = 0;
+    std::optional<std::map<std::string, int>> progress_;
     static inline InputRecorder* active_ = nullptr;
 };
 

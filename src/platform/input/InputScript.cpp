@@ -183,10 +183,39 @@ std::string parseEvent(std::string_view rest, InputEvent& event) {
     return {};
 }
 
-// The lines a recording adds, which carry no time: "seed N", "frame DT", "ads window|headless".
-// Returns false when the line is not one of them; `problem` says what is wrong with one that is.
+// "progress KEY=VALUE ...": every word a key and a whole number; none at all is an empty store.
+std::string parseProgress(std::string_view rest, std::map<std::string, int>& values) {
+    for (std::string_view word = nextWord(rest); !word.empty(); word = nextWord(rest)) {
+        const std::size_t eq = word.find('=');
+        const std::string_view key = word.substr(0, eq == std::string_view::npos ? 0 : eq);
+        const std::string_view number =
+            eq == std::string_view::npos ? std::string_view{} : word.substr(eq + 1);
+        int value = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (!isProgressKey(key) || number.empty() || ec != std::errc() ||
+            end != number.data() + number.size())
+            return "progress needs KEY=VALUE words (a key of letters, digits, '_', '.' and '-', a whole "
+                   "number), "
+                   "not " +
+                   quoted(word);
+        if (!values.emplace(std::string(key), value).second)
+            return "progress names " + quoted(key) + " twice";
+    }
+    return {};
+}
+
+// The lines a recording adds, which carry no time: "seed N", "frame DT", "ads window|headless",
+// "progress ...". Returns false when the line is not one of them; `problem` says what is wrong
+// with one that is.
 bool parseDirective(std::string_view word, std::string_view rest, std::optional<std::uint64_t>& seed,
-                    std::vector<float>& frames, std::optional<bool>& adsWindowed, std::string& problem) {
+                    std::vector<float>& frames, std::optional<bool>& adsWindowed,
+                    std::optional<std::map<std::string, int>>& progress, std::string& problem) {
+    if (word == "progress") {
+        std::map<std::string, int> values;
+        problem = progress ? "a second progress line" : parseProgress(rest, values);
+        if (problem.empty()) progress = std::move(values);
+        return true;
+    }
     if (word == "seed") {
         std::uint64_t value = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
@@ -220,6 +249,12 @@ bool parseDirective(std::string_view word, std::string_view rest, std::optional<
 
 } // namespace
 
+bool isProgressKey(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-';
+    });
+}
+
 std::string_view toString(InputAction action) {
     for (const auto& [a, name] : actionNames)
         if (a == action) return name;
@@ -252,7 +287,7 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
         const std::string_view timeWord = nextWord(line);
         if (std::string problem;
             parseDirective(timeWord, line, result.script.seed_, result.script.frameTimes_,
-                           result.script.adsWindowed_, problem)) {
+                           result.script.adsWindowed_, result.script.progress_, problem)) {
             if (!problem.empty()) fail(problem);
             continue;
         }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,6 +63,9 @@ struct InputEvent {
 
 struct InputScriptResult;
 
+/// A stored key a recording can name: letters, digits, '_', '.' and '-'.
+bool isProgressKey(std::string_view key);
+
 class InputScript {
 public:
     /// Parses a whole script. Every bad line is an error with the file and line ("FILE:LINE: what
@@ -78,12 +82,15 @@ public:
     const std::vector<float>& frameTimes() const { return frameTimes_; }
     /// "ads window|headless": whether the recorded run showed ads as window overlays.
     const std::optional<bool>& adsWindowed() const { return adsWindowed_; }
+    /// "progress KEY=VALUE ...": the stored integers the recorded run started from.
+    const std::optional<std::map<std::string, int>>& progress() const { return progress_; }
 
 private:
     std::vector<InputEvent> events_;
     std::optional<std::uint64_t> seed_;
     std::vector<float> frameTimes_;
     std::optional<bool> adsWindowed_;
+    std::optional<std::map<std::string, int>> progress_;
 };
 
 struct InputScriptResult {

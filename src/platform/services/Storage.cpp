@@ -153,6 +153,7 @@ bool Storage::set(const std::string& key, int value) {
 }
 
 bool Storage::write() {
+    if (inMemory_) return false;
     if (!writable_) {
         Log::get().warn("storage: not saved: " + (dir_.empty()
                                                       ? std::string("the store was never opened")

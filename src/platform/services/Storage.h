@@ -40,6 +40,13 @@ public:
     /// Sets the value in memory and writes the whole file. Returns false (with a warning) when the
     /// file could not be written; the value is kept in memory for the rest of the run.
     bool set(const std::string& key, int value);
+    /// Plays from `values` and writes nothing, without a word: a replayed run must neither depend
+    /// on the player's own progress nor change it. Instead of open().
+    void useInMemory(std::map<std::string, int> values) {
+        values_ = std::move(values);
+        writable_ = false;
+        inMemory_ = true;
+    }
 
     const std::map<std::string, int>& values() const { return values_; }
     std::filesystem::path filePath() const { return dir_ / fileName; }
@@ -59,6 +66,7 @@ private:
     TraceHook trace_;
     Clock clock_;
     bool writable_ = false;
+    bool inMemory_ = false;
     bool failBeforeRename_ = false;
     unsigned writes_ = 0;
 };

@@ -23,6 +23,11 @@ std::optional<Key> keyOfButton(Uint8 b) {
         return Key::C;
     case SDL_CONTROLLER_BUTTON_START:
         return Key::Escape;
+    // Without these a player on the couch would need the keyboard after every level.
+    case SDL_CONTROLLER_BUTTON_B:
+        return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return Key::R;
     default:
         return std::nullopt;
     }

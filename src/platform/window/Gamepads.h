@@ -1,7 +1,8 @@
 #pragma once
 // Game controllers through SDL's game controller support, read as the keyboard keys they stand
 // for: the left stick or the pad drives (Left, Right), the pad's up is Up, the south button jumps
-// (Space), the shoulders lean (Z back, C forward) and Start pauses (Escape). Controllers may be
+// (Space), the shoulders lean (Z back, C forward), Start pauses (Escape), the east button goes on
+// to the next level (Enter) and Back restarts it (R). Controllers may be
 // plugged in and out at any time; one pulled out lets go of whatever it held.
 #include <SDL.h>
 

@@ -8,6 +8,7 @@
 #include "game/hazards/KillAllBehind.h"
 #include "game/hazards/killAll.h"
 #include "game/level/GameManager.h"
+#include "game/riders/common/RiderRig.h"
 #include "game/riders/segway/PlayerController.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -16,33 +17,16 @@ namespace {
 
 /// A flat level with the real game manager and the real Segway rider, and a grip of the dragging
 /// enemy parked far away until a test moves it.
-struct DragRig : ::testing::Test {
-    static constexpr float kFrame = 0.02f;
-    Engine engine;
-    AssetLibrary assets;
-    Scene* scene = nullptr;
-    Entity* rider = nullptr;
+struct DragRig : RiderRig<DragRig> {
     Entity* grip = nullptr;
-    Log::Sink previousSink;
 
-    void SetUp() override {
-        previousSink = Log::get().setSink([](Log::Level, const std::string&) {});
-        Random::get().seed(3);
-        DataErrors errors;
-        ASSERT_TRUE(assets.open(TRAPRIDE_ASSETS_DIR, errors));
-        engine.setAssets(&assets);
-        PhysicsSystem::install(engine);
-    }
-    void TearDown() override { Log::get().setSink(previousSink); }
+    DragRig() { seed = 3; }
 
     void build(const std::string& riderName) {
         scene = &engine.newScene("Rig");
         scene->createEntity("GameManager")->add<GameManager>();
-        Entity* ground = scene->createEntity("Ground");
-        ground->setLayer(9);
-        ground->setPosition({0.f, -0.5f, 0.f});
-        ground->add<BoxCollider>()->setSize({100.f, 1.f});
-        rider = engine.instantiate(engine.loadTemplate("Player/SegwayGuy"), {0.f, 0.4f, 0.f});
+        flatGround(100.f);
+        rider = spawn("Player/SegwayGuy", {0.f, 0.4f, 0.f});
         ASSERT_NE(rider, nullptr);
         rider->setName(riderName);
         grip = scene->createEntity("Grip");

@@ -8,38 +8,21 @@
 #include "game/hazards/Enviroment_showhide_Obj.h"
 #include "game/hazards/HazardFixture.h"
 #include "game/level/GameManager.h"
+#include "game/riders/common/RiderRig.h"
 #include "game/riders/segway/PlayerController.h"
 
 namespace tr::test {
 namespace {
 
 /// The real Segway rider high above a flat ground, with the real game manager.
-struct ZoneRig : ::testing::Test {
-    static constexpr float kFrame = 0.02f;
-    Engine engine;
-    AssetLibrary assets;
-    Scene* scene = nullptr;
-    Entity* rider = nullptr;
-    Log::Sink previousSink;
-
-    void SetUp() override {
-        previousSink = Log::get().setSink([](Log::Level, const std::string&) {});
-        Random::get().seed(4);
-        DataErrors errors;
-        ASSERT_TRUE(assets.open(TRAPRIDE_ASSETS_DIR, errors));
-        engine.setAssets(&assets);
-        PhysicsSystem::install(engine);
-    }
-    void TearDown() override { Log::get().setSink(previousSink); }
+struct ZoneRig : RiderRig<ZoneRig> {
+    ZoneRig() { seed = 4; }
 
     void build(float axleY) {
         scene = &engine.newScene("Rig");
         scene->createEntity("GameManager")->add<GameManager>();
-        Entity* ground = scene->createEntity("Ground");
-        ground->setLayer(9);
-        ground->setPosition({0.f, -0.5f, 0.f});
-        ground->add<BoxCollider>()->setSize({100.f, 1.f});
-        rider = engine.instantiate(engine.loadTemplate("Player/SegwayGuy"), {0.f, axleY, 0.f});
+        flatGround(100.f);
+        rider = spawn("Player/SegwayGuy", {0.f, axleY, 0.f});
         ASSERT_NE(rider, nullptr);
     }
     /// A property zone far away (a test moves it onto the rider); set its fields before the next frame.

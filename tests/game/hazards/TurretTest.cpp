@@ -94,6 +94,14 @@ TEST_F(HazardTest, ArrowOnTheGroundIgnoresTheRiderLater) {
     EXPECT_EQ(find("Arrow")->parent(), nullptr);
     EXPECT_FALSE(shown("Arrow/Tail/Blood"));
     EXPECT_FALSE(Log::get().contains("arrow stuck in Leg"));
+    // The riders' parts count what is tagged "Arrow": a spent one must not be counted by a rider
+    // who rolls over it, and it must not lie there for the rest of the level.
+    EXPECT_EQ(find("Arrow")->tag(), "Untagged");
+    EXPECT_EQ(find("Arrow/Tail")->tag(), "Untagged");
+    run(DuoiMuiTen_Trigger::kGroundLife - 0.5f);
+    EXPECT_NE(find("Arrow"), nullptr);
+    run(1.0f);
+    EXPECT_EQ(find("Arrow"), nullptr) << "a missed arrow goes after a while";
 }
 
 TEST_F(HazardTest, ArrowSticksInTheFirstPartAndBleeds) {

@@ -87,8 +87,14 @@ TEST(InputRecorderTest, EveryEventKindReadsBackExactly) {
 TEST(InputRecorderTest, ExactNumbersAreShortWhereTheyCanBe) {
     EXPECT_EQ(InputRecorder::exact(0.5), "0.5");
     EXPECT_EQ(InputRecorder::exact(1.0f / 60.0f), "0.016666668");
-    for (float f : {1.0f / 60.0f, 0.1f, 3e-7f, 0.099999994f, 1.0f})
+    // No exponent where the digits before the point can say it.
+    EXPECT_EQ(InputRecorder::exact(640.0f), "640");
+    EXPECT_EQ(InputRecorder::exact(123456789.0), "123456789");
+    EXPECT_EQ(InputRecorder::exact(-1280.5), "-1280.5");
+    for (float f : {1.0f / 60.0f, 0.1f, 3e-7f, 0.099999994f, 1.0f, 16777217.0f, -3.4e38f})
         EXPECT_EQ(static_cast<float>(std::stod(InputRecorder::exact(f))), f);
+    for (double d : {1.0 / 3.0, 1e300, 12345.678901234567, -0.0})
+        EXPECT_EQ(std::stod(InputRecorder::exact(d)), d);
 }
 
 // A whole recording: the seed, the ad mode, each frame's length in order and the events between,
@@ -103,6 +109,7 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
         ASSERT_TRUE(rec.open(file, error)) << error;
         // Until the run starts the old file stays as it was.
         EXPECT_EQ(readText(file), "an older recording\n");
+        rec.setProgress({{"World1HighestLevel", 3}, {"Bike_Track1_BestMs", -1}, {"not a key", 1}});
         ASSERT_TRUE(rec.start(18446744073709551615ull, true, error)) << error;
         double now = 0;
         for (float dt : {0.016f, 0.0171f, 0.1f}) {
@@ -119,6 +126,9 @@ TEST(InputRecorderTest, RecordingReplaysItsSeedFramesAndEvents) {
     ASSERT_TRUE(result.ok()) << result.errors.front().text();
     EXPECT_EQ(result.script.seed(), std::optional<std::uint64_t>(18446744073709551615ull));
     EXPECT_EQ(result.script.adsWindowed(), std::optional<bool>(true));
+    // A key the reader could not take back is left out (with a warning), not written broken.
+    const std::map<std::string, int> progress{{"Bike_Track1_BestMs", -1}, {"World1HighestLevel", 3}};
+    EXPECT_EQ(result.script.progress(), std::optional(progress));
     EXPECT_THAT(result.script.frameTimes(), ::testing::ElementsAre(0.016f, 0.0171f, 0.1f));
     const auto& ev = result.script.events();
     ASSERT_EQ(ev.size(), 4u);

@@ -109,6 +109,13 @@ TEST(InputScriptTest, BadLinesNameFileLineAndProblem) {
         {"frame -0.01", "frame needs its length"},
         {"frame 0.01 0.02", "frame needs its length"},
         {"ads phone", "ads needs window or headless, not 'phone'"},
+        {"progress World1HighestLevel", "progress needs KEY=VALUE words"},
+        {"progress A=1 B=two",
+         "progress needs KEY=VALUE words (a key of letters, digits, '_', '.' and '-', a "
+         "whole number), not 'B=two'"},
+        {"progress =3", "progress needs KEY=VALUE words"},
+        {"progress A=1 A=2", "progress names 'A' twice"},
+        {"progress A=99999999999", "progress needs KEY=VALUE words"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -176,6 +183,22 @@ TEST(InputScriptPlayerTest, HandsOutEachEventOnceWhenItsTimeComes) {
     EXPECT_EQ(player.due(10).size(), 1u);
     EXPECT_TRUE(player.finished());
     EXPECT_TRUE(player.due(0).empty());
+}
+
+} // namespace
+} // namespace tr
+
+namespace tr {
+namespace {
+
+// A run that started from no progress at all says so: the replay must not fall back to whatever
+// the data directory holds.
+TEST(InputScriptTest, AnEmptyProgressLineIsAnEmptyStore) {
+    const auto recorded = InputScript::parse("progress\n0 key-down Left\n", "run.rec");
+    ASSERT_TRUE(recorded.ok());
+    ASSERT_TRUE(recorded.script.progress().has_value());
+    EXPECT_TRUE(recorded.script.progress()->empty());
+    EXPECT_FALSE(InputScript::parse("0 key-down Left\n", "hand.txt").script.progress().has_value());
 }
 
 } // namespace

@@ -53,7 +53,8 @@ TEST_F(GamepadsTest, ButtonsPressTheKeysTheyStandFor) {
         {SDL_CONTROLLER_BUTTON_A, Key::Space},         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::Z},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::C}, {SDL_CONTROLLER_BUTTON_START, Key::Escape},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up}};
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},      {SDL_CONTROLLER_BUTTON_B, Key::Enter},
+        {SDL_CONTROLLER_BUTTON_BACK, Key::R}};
     for (auto [b, k] : cases) {
         SCOPED_TRACE(std::string(toString(k)));
         button(b, true);

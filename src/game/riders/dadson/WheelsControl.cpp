@@ -6,6 +6,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/GameManager.h"
 #include "game/riders/common/CheckForGround.h"
+#include "game/riders/common/HeldKeys.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -85,26 +86,10 @@ void WheelsControl::onFrame() {
 
 void WheelsControl::keyInput() {
     const Input& in = engineRef().input();
-    if (in.keyDown(Key::Right))
-        goRight = true;
-    else if (in.keyUp(Key::Right))
-        goRight = false;
-    if (in.keyDown(Key::Left))
-        goLeft = true;
-    else if (in.keyUp(Key::Left))
-        goLeft = false;
-    if (in.keyDown(Key::Z)) {
-        leanBack = true;
-    } else if (in.keyUp(Key::Z)) {
-        leanBack = leanForward = false;
-        stopRotate_after_Lean();
-    }
-    if (in.keyDown(Key::C)) {
-        leanForward = true;
-    } else if (in.keyUp(Key::C)) {
-        leanBack = leanForward = false;
-        stopRotate_after_Lean();
-    }
+    followKey(in, Key::Right, goRight);
+    followKey(in, Key::Left, goLeft);
+    followKey(in, Key::Z, leanBack, [this] { stopLean(); });
+    followKey(in, Key::C, leanForward, [this] { stopLean(); });
     if (in.keyDown(Key::Space)) doJump();
 }
 

@@ -39,6 +39,11 @@ void BikeRiderPart::crash(const std::string& how) {
         Log::get().warn("BikeRiderPart on " + entity()->path() + ": no game manager to end the level");
 }
 
+bool BikeRiderPart::bikeCrashed() const {
+    const BikeController* b = bike.get();
+    return !b || b->crashed;
+}
+
 void BikeRiderPart::onFrame() {
     BikeController* b = bike.get();
     if (!b || b->levelFinished) return;

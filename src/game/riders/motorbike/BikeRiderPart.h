@@ -24,6 +24,9 @@ public:
     void onTriggerEnter(Collider& other) override;
     void onFrame() override;
 
+    /// Whether the bike under this rider has crashed (a rider without a bike rides nothing).
+    bool bikeCrashed() const;
+
 private:
     void crash(const std::string& how);
 };

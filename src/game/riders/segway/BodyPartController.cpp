@@ -1,5 +1,7 @@
 #include "game/riders/segway/BodyPartController.h"
 
+#include <algorithm>
+
 #include "game/riders/common/BodyPartHits.h"
 #include <glm/geometric.hpp>
 
@@ -47,6 +49,28 @@ GameManager* manager() { return GameManager::instance.get(); }
 
 } // namespace
 
+void BodyPartController::onTriggerExit(Collider& other) {
+    Entity* hit = hazardThatHit(other);
+    if (!hit) return;
+    auto it = std::find_if(heldBack_.begin(), heldBack_.end(),
+                           [hit](const Ref<Entity>& e) { return e.get() == hit; });
+    if (it != heldBack_.end()) heldBack_.erase(it);
+}
+
+void BodyPartController::onPhysicsStep() {
+    if (heldBack_.empty()) return;
+    std::erase_if(heldBack_, [](const Ref<Entity>& e) { return !e || e->tag() != "Enemy"; });
+    PlayerController* pc = PlayerController::instance.get();
+    if (isCutted || !pc || !pc->isBlood) {
+        heldBack_.clear();
+        return;
+    }
+    if (heldBack_.empty() || pc->accidentLocked()) return;
+    heldBack_.clear();
+    if (GameManager* gm = manager(); gm && gm->isGameOver) return;
+    pc->TouchEnemy(ID);
+}
+
 void BodyPartController::onTriggerEnter(Collider& other) {
     if (isCutted) return;
     Entity* hit = hazardThatHit(other);
@@ -64,10 +88,15 @@ void BodyPartController::onTriggerEnter(Collider& other) {
     if (tag == "Enemy") {
         bleed();
         if (PlayerController* pc = rider("report a hit")) {
-            if (pc->isBlood)
+            if (pc->isBlood) {
+                // Hazards only report entering: a part that slid into spikes while another hit
+                // held the lock would stay there unhurt for good, and a living rider could rest
+                // on them. Such a hit waits for the lock instead of being lost.
+                if (pc->accidentLocked()) heldBack_.emplace_back(hit);
                 pc->TouchEnemy(ID);
-            else
+            } else {
                 pc->TouchEnemy_NoBloods(ID);
+            }
         }
     } else if (tag == "Arrow") {
         PlayerController* pc = rider("report an arrow");

@@ -42,12 +42,19 @@ public:
     float Force_Explore_Part_Parent = 200.f;
 
     void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void onPhysicsStep() override;
 
     /// The part comes off: wound pieces shown, cry, and 2 s later the part moves under Body_out.
     void Cut_Out();
     /// The part bursts: fragments shown and thrown upwards and sideways, the whole part hidden.
     void Part_Explore();
     Routine Get_Out();
+
+private:
+    /// Cutting hazards this part entered while the rider's hits were locked (one hit counts per
+    /// 0.2 s) and is still inside: each hits once the lock opens.
+    std::vector<Ref<Entity>> heldBack_;
 };
 
 } // namespace tr

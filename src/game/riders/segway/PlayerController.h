@@ -107,6 +107,8 @@ public:
 
     // Injuries --------------------------------------------------------------------------------
     void TouchEnemy(int n);
+    /// True while a counted hit is younger than Time_When_Accident_Delay: TouchEnemy ignores hits.
+    bool accidentLocked() const;
     void TouchEnemy_NoBloods(int n);
     void TouchArrow_NoBloods(int n);
     void Explorer_BigBang();

@@ -99,8 +99,12 @@ void PlayerController::askBlood(glm::vec3 at) {
 
 // Hits ------------------------------------------------------------------------------------------
 
+bool PlayerController::accidentLocked() const {
+    return float(time()) - Time_When_Accident < Time_When_Accident_Delay;
+}
+
 void PlayerController::TouchEnemy(int n) {
-    if (float(time()) - Time_When_Accident < Time_When_Accident_Delay) return;
+    if (accidentLocked()) return;
     if (n < 0 || n >= kPartCount) return;
     switch (n) {
     case kTorso:

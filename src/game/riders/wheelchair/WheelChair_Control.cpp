@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundManager.h"
 #include "game/level/GameManager.h"
+#include "game/riders/common/HeldKeys.h"
 #include "game/riders/wheelchair/Body_Part_WheelChair.h"
 #include "game/riders/wheelchair/WheelChairPart.h"
 #include "platform/core/Engine.h"
@@ -50,10 +51,7 @@ void WheelChair_Control::onFrame() {
 
 void WheelChair_Control::OnUpdate_Keyboard() {
     const Input& in = engineRef().input();
-    if (in.keyDown(Key::Space))
-        rocket = true;
-    else if (in.keyUp(Key::Space))
-        rocket = false;
+    followKey(in, Key::Space, rocket);
 }
 
 void WheelChair_Control::onPhysicsStep() { RocketFunction(); }

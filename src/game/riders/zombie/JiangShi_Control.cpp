@@ -4,6 +4,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/riders/common/CheckForGround.h"
+#include "game/riders/common/HeldKeys.h"
 #include "game/riders/zombie/Body_Part_JiangShi.h"
 #include "game/riders/zombie/ZombiePart.h"
 #include "platform/core/Engine.h"
@@ -65,26 +66,11 @@ void JiangShi_Control::onFrame() {
 
 void JiangShi_Control::OnUpdate_Keyboard() {
     const Input& in = engineRef().input();
-    if (in.keyDown(Key::Right))
-        goRight = true;
-    else if (in.keyUp(Key::Right))
-        goRight = false;
-    if (in.keyDown(Key::Left))
-        goLeft = true;
-    else if (in.keyUp(Key::Left))
-        goLeft = false;
-    if (in.keyDown(Key::Z))
-        leanBack = true;
-    else if (in.keyUp(Key::Z))
-        stopLean();
-    if (in.keyDown(Key::C))
-        leanForward = true;
-    else if (in.keyUp(Key::C))
-        stopLean();
-    if (in.keyDown(Key::Up))
-        Leg_short = true;
-    else if (in.keyUp(Key::Up))
-        stopShort_Leg();
+    followKey(in, Key::Right, goRight);
+    followKey(in, Key::Left, goLeft);
+    followKey(in, Key::Z, leanBack, [this] { stopLean(); });
+    followKey(in, Key::C, leanForward, [this] { stopLean(); });
+    followKey(in, Key::Up, Leg_short, [this] { stopShort_Leg(); });
 }
 
 void JiangShi_Control::stopShort_Leg() {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,12 +57,14 @@ struct RiderRig : ::testing::Test {
     Scene* scene = nullptr;
     Entity* rider = nullptr;
     Log::Sink previousSink;
+    /// The random stream's seed for the test; a rig may pick its own before SetUp.
+    std::uint64_t seed = 7;
 
     void SetUp() override {
         previousSink = Log::get().setSink([](Log::Level, const std::string&) {});
         Log::get().setCapture(true);
         GlobalValue::isBlood = true;
-        Random::get().seed(7);
+        Random::get().seed(seed);
         Audio::get().loadClips((std::filesystem::path(TRAPRIDE_ASSETS_DIR) / "sounds").string());
         DataErrors errors;
         ASSERT_TRUE(assets.open(TRAPRIDE_ASSETS_DIR, errors));
@@ -86,14 +90,14 @@ struct RiderRig : ::testing::Test {
         if (music) scene->createEntity("Music", sound)->add<SoundSource>();
         return *sm;
     }
-    /// Level ground (layer 9) `width` long with its top at y = 0.
-    Entity* flatGround(float width, float friction) {
+    /// Level ground (layer 9) `width` long with its top at y = 0; without `friction`, a collider's own.
+    Entity* flatGround(float width, std::optional<float> friction = std::nullopt) {
         Entity* ground = scene->createEntity("Ground");
         ground->setLayer(9);
         ground->setPosition({0.f, -0.5f, 0.f});
         auto* box = ground->add<BoxCollider>();
         box->setSize({width, 1.f});
-        box->setFriction(friction);
+        if (friction) box->setFriction(*friction);
         return ground;
     }
     Entity* spawn(const std::string& templateName, glm::vec3 at, glm::quat turn = glm::quat(1, 0, 0, 0)) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "game/level/GameManager.h"
+#include "game/level/Victory_Trigger.h"
 #include "game/riders/common/CheckForGround.h"
 #include "game/riders/motorbike/BikeController.h"
 #include "platform/audio/Audio.h"
@@ -234,6 +236,30 @@ TEST_F(BikeRig, CrashedBikeNeitherDrivesNorLeans) {
     frames(30);
     EXPECT_EQ(pider().motorSpeed(), 0.f);
     EXPECT_NEAR(frame().angularVelocity(), 0.f, 5.f);
+}
+
+TEST_F(BikeRig, ACrashedBikeCarriedIntoTheFinishDoesNotWin) {
+    // The level may still be won after a loss by a part sliding into the finish; a crashed bike
+    // may not, or a wreck rolling on after the crash would win the track.
+    for (bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "crashed" : "riding");
+        build(5.f, false);
+        auto* gm = scene->createEntity("Managers")->add<GameManager>();
+        Entity* finish = scene->createEntity("Finish");
+        finish->setPosition({4.f, 5.f, 0.f});
+        auto* box = finish->add<BoxCollider>();
+        box->setSize({1.f, 8.f});
+        box->setTrigger(true);
+        finish->add<Victory_Trigger>();
+        frames(1);
+        Log::get().clearCaptured();
+        if (crashed) bc().setCrashed(true);
+        launch({6.f, 0.f});
+        frames(60);
+        ASSERT_GT(bike->position().x, 5.f) << "the bike went through the finish";
+        EXPECT_EQ(gm->isVictory, !crashed);
+        EXPECT_EQ(Log::get().count("Victory"), crashed ? 0 : 1);
+    }
 }
 
 TEST_F(BikeRig, LeaningTurnsTheBikeBothWays) {

@@ -216,3 +216,27 @@ TEST_F(PartRig, APartWithoutFragmentsOnlyRemembersItWasAsked) {
     EXPECT_TRUE(hand.isExplorer);
     for (auto& s : hand.SpriteRenders_Hide) EXPECT_TRUE(s->visible());
 }
+
+// Hazards report only entering. Spikes under both feet: one foot's hit counts, the other's falls
+// in the 0.2 s lock, and the second foot, still on the spikes, must come off when the lock opens
+// (a rider resting alive on a spiked floor was the result before). A foot that left the spikes
+// meanwhile is not hurt later.
+TEST_F(PartRig, AHitLockedOutLandsWhenTheLockOpensIfThePartIsStillInside) {
+    for (const bool stays : {true, false}) {
+        SCOPED_TRACE(stays ? "stays inside" : "leaves in time");
+        build();
+        seconds(0.3f);
+        Entity* spikes = hazard("Enemy", bothFeet());
+        frames(1);
+        const int first = part(kFootR).isCutted ? kFootR : kFootL;
+        const int second = first == kFootR ? kFootL : kFootR;
+        ASSERT_TRUE(part(first).isCutted);
+        ASSERT_FALSE(part(second).isCutted) << "the lock holds the second foot's hit back";
+        if (!stays) spikes->destroy();
+        seconds(0.1f);
+        EXPECT_FALSE(part(second).isCutted) << "not before the lock opens";
+        seconds(0.2f);
+        EXPECT_EQ(part(second).isCutted, stays);
+        EXPECT_FALSE(gm().isGameOver);
+    }
+}
