@@ -74,7 +74,8 @@ revive_and_win() {
     xdotool keydown Right keydown z
     wait_for '\] Gameover$'
     sleep 0.5
-    at 640 470
+    # A track keeps its revive card at the left, out of the wreck's way.
+    at 266 397
     xdotool click 1
     wait_for 'trace ad rewarded finished$'
     sleep 0.3
