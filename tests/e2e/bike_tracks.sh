@@ -1,6 +1,7 @@
 # Motorbike tracks 3 and up: each is won by its script within its time window on the default model,
 # with no crash on the way, and crashed by another: the rider strikes the ground or a trap, the crash
 # sound plays once and the level is lost, never won.
+# Then every track is won on each of the other two models.
 source "$(dirname "$0")/lib.bash"
 INPUTS="$(dirname "$0")/input"
 
@@ -52,5 +53,36 @@ done <<'TABLE'
 4 11.5 13.0 (Head|Rider) hit Blade
 5 12.8 14.0 (Head|Rider) hit the ground
 6 18.0 19.8 (Head|Rider) hit the ground
+TABLE
+
+# Every model wins every track: the chosen model rides in the track's bike's place, on the heavy
+# one's script where that wins and on its own where the model rides differently.
+# track, model, script, earliest and latest win (seconds)
+while read -r track model script lo hi; do
+    out="$WORK/track${track}_model$model"
+    mkdir -p "$out.data"
+    echo "{\"selectedBike\": $model}" >"$out.data/progress.json"
+    run_game 0 "$out" --headless --assets "$ASSETS" --scene "Bike_Track$track" --run-for 30 --seed 7 --log-time \
+        --input "$INPUTS/$script.txt" --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$out.data" </dev/null
+    expect_grep "$out" "^\[0\.[0-9]+\] bike model 1 replaced by model $model\$" "track $track: model $model did not ride"
+    expect_grep "$out" '^\[[0-9.]+\] Victory$' "track $track was not won on model $model with $script"
+    [ "$(count "$out" 'Gameover')" -eq 0 ] || fail "model $model crashed on its winning ride of track $track"
+    won=$(when "$out" Victory)
+    awk -v t="$won" -v lo="$lo" -v hi="$hi" 'BEGIN { exit !(t >= lo && t <= hi) }' ||
+        fail "track $track on model $model won at $won s, outside $lo..$hi s"
+    echo "track $track: won on model $model at $won s"
+done <<'TABLE'
+1 2 bike_track1_win 6.4 7.5
+1 3 bike_track1_win 5.9 7.0
+2 2 bike_track2_light_win 8.8 9.9
+2 3 bike_track2_win 8.1 9.2
+3 2 bike_track3_win 10.8 11.9
+3 3 bike_track3_win 9.6 10.7
+4 2 bike_track4_win 11.7 12.8
+4 3 bike_track4_fast_win 10.3 11.3
+5 2 bike_track5_light_win 13.6 14.7
+5 3 bike_track5_win 12.5 13.6
+6 2 bike_track6_light_win 18.3 19.4
+6 3 bike_track6_win 16.7 17.8
 TABLE
 echo "bike_tracks: ok"

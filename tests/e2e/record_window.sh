@@ -74,7 +74,8 @@ revive_and_win() {
     xdotool keydown Right keydown z
     wait_for '\] Gameover$'
     sleep 0.5
-    at 640 470
+    # A track keeps its revive card at the left, out of the wreck's way.
+    at 266 397
     xdotool click 1
     wait_for 'trace ad rewarded finished$'
     sleep 0.3
@@ -98,10 +99,10 @@ revive_and_win() {
 
 ARGS=(--assets "$ASSETS" --scene Bike_Track1 --log-time --trace --seed 7 --ads-interstitial not-ready)
 
-# session NAME SECONDS PLAYER [ARGS...]: plays the level in a window for SECONDS while PLAYER
+# ride_in_window NAME SECONDS PLAYER [ARGS...]: plays the level in a window for SECONDS while PLAYER
 # presses keys and clicks, recording it; then replays the recording headless and wants the same
 # output, line for line. The window run's output is in $WORK/NAME, its recording in NAME.rec.
-session() {
+ride_in_window() {
     local name="$1" seconds="$2" player="$3"
     shift 3
     "$BIN" "${ARGS[@]}" "$@" --windowed --run-for "$seconds" --data-dir "$WORK/$name.data" \
@@ -125,7 +126,7 @@ session() {
     echo "$name: $(grep -E '^\[[0-9.]+\] Victory$' "$WORK/$name.replay") in the window and in the replay"
 }
 
-session pause 12 pause_and_win --ads-rewarded not-ready
+ride_in_window pause 12 pause_and_win --ads-rewarded not-ready
 expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause true$' "the click did not pause"
 expect_grep "$WORK/pause" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Pause false$' "Escape did not resume"
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ key-down Right$' "the recording has no Right"
@@ -134,7 +135,7 @@ expect_grep "$WORK/pause.rec" '^[0-9.e-]+ pointer-down [-0-9.e]+ [-0-9.e]+$' "th
 expect_grep "$WORK/pause.rec" '^[0-9.e-]+ screen 960 720$' "the recording missed the window's new size"
 
 # The video runs its six seconds in the window, so the replay must show it as long.
-session revive 24 revive_and_win
+ride_in_window revive 24 revive_and_win
 expect_grep "$WORK/revive" '^\[[0-9.]+\] trace ad rewarded finished$' "the video did not play to its end"
 expect_grep "$WORK/revive" '^\[[0-9.]+\] revived Bike1 at ' "no bike came back with the revive"
 expect_grep "$WORK/revive.rec" '^[0-9.e-]+ pointer-move [-0-9.e]+ [-0-9.e]+$' "the recording has no drag"

@@ -64,7 +64,7 @@ bike() { # bike NAME SCRIPT
     LEAN_FORWARD="1169 609" LEAN_BACK="999 609" fingers bike "$2" >"$WORK/$1.input"
     if grep -q 'key-' "$WORK/$1.input"; then fail "bike: the touch script still has key events"; fi
     run_game 0 "$WORK/$1" --headless --assets "$ASSETS" --scene Bike_Track1 --seed 7 --input "$WORK/$1.input" \
-        --run-for 20 --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/$1.data" --trace
+        --run-for 20 --ads-interstitial not-ready --ads-rewarded "${REWARDED:-not-ready}" --data-dir "$WORK/$1.data" --trace
     grep -q '^trace active LevelCommon/Canvas/Panel_Control/Bike1 true$' "$WORK/$1" || fail "bike: the motorbike buttons did not show"
 }
 bike bikewin "$INPUTS/bike_track1_win.txt"
@@ -73,6 +73,12 @@ grep -qE '^(Gameover|bike crashed)' "$WORK/bikewin" && fail "the bike crashed on
 bike bikecrash "$INPUTS/bike_track1_crash.txt"
 grep -q 'finger-down 4 999 609' "$WORK/bikecrash.input" || fail "bike: the crash script leans back with no finger"
 grep -qE '^bike crashed: (Head|Rider) hit the ground$' "$WORK/bikecrash" || fail "leaning back by touch did not flip the bike"
+# A finger kept on the throttle through the crash and the revive drives the fresh bike on, as a
+# held key does: the finger never comes down again, so the buttons carry it over.
+REWARDED=finished bike bikeheld "$INPUTS/bike_track1_revive_held.txt"
+grep -q '^revived Bike1 at ' "$WORK/bikeheld" || fail "bike: no bike came back with the revive"
+grep -q 'finger-up 1 ' "$WORK/bikeheld.input" && fail "bike: the held script lets go of the throttle"
+grep -qxF "Victory" "$WORK/bikeheld" || fail "bike: the throttle finger held through the revive did not drive the fresh bike"
 # With the buttons on from the start, the stored model put in place of the track's bike is what the
 # camera follows, not the button group that bears the bike's name.
 mkdir -p "$WORK/bikeon.data"

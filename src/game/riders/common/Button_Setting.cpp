@@ -63,8 +63,19 @@ void Button_Setting::onFrame() {
 }
 
 void Button_Setting::Find_Player() {
+    Entity* before = PlayerObj.get();
     Scene* s = scene();
     PlayerObj = s ? s->findWithTag("Player") : nullptr;
+    Entity* now = PlayerObj.get();
+    // A finger still on a bike button never presses it again, so the fresh bike of a revive (or
+    // the chosen model put in place) takes it as held, as it takes held keys.
+    if (!now || now == before) return;
+    if (auto* b = now->get<BikeController>()) {
+        if (bikeHeld_.throttle) b->doAccelerate();
+        if (bikeHeld_.brake) b->doBrake();
+        if (bikeHeld_.leanBack) b->doLeanBack();
+        if (bikeHeld_.leanForward) b->doLeanForward();
+    }
 }
 
 template <class T>
@@ -195,27 +206,35 @@ void Button_Setting::btnWheelsChair_Stop_Rotate() {
 // The motorbike ------------------------------------------------------------------------------------
 
 void Button_Setting::btnBike_Throttle() {
+    bikeHeld_.throttle = true;
     if (auto* b = rider<BikeController>("btnBike_Throttle")) b->doAccelerate();
 }
 void Button_Setting::btnBike_Throttle_Stop() {
+    bikeHeld_.throttle = false;
     if (auto* b = rider<BikeController>("btnBike_Throttle_Stop")) b->stopAccelerate();
 }
 void Button_Setting::btnBike_Brake() {
+    bikeHeld_.brake = true;
     if (auto* b = rider<BikeController>("btnBike_Brake")) b->doBrake();
 }
 void Button_Setting::btnBike_Brake_Stop() {
+    bikeHeld_.brake = false;
     if (auto* b = rider<BikeController>("btnBike_Brake_Stop")) b->stopBrake();
 }
 void Button_Setting::btnBike_LeanBack() {
+    bikeHeld_.leanBack = true;
     if (auto* b = rider<BikeController>("btnBike_LeanBack")) b->doLeanBack();
 }
 void Button_Setting::btnBike_LeanBack_Stop() {
+    bikeHeld_.leanBack = false;
     if (auto* b = rider<BikeController>("btnBike_LeanBack_Stop")) b->stopLeanBack();
 }
 void Button_Setting::btnBike_LeanForward() {
+    bikeHeld_.leanForward = true;
     if (auto* b = rider<BikeController>("btnBike_LeanForward")) b->doLeanForward();
 }
 void Button_Setting::btnBike_LeanForward_Stop() {
+    bikeHeld_.leanForward = false;
     if (auto* b = rider<BikeController>("btnBike_LeanForward_Stop")) b->stopLeanForward();
 }
 

@@ -66,6 +66,12 @@ public:
     void btnBike_LeanForward_Stop();
 
 private:
+    /// The motorbike buttons a finger is on, kept across a change of bike.
+    struct BikeHeld {
+        bool throttle = false, brake = false, leanBack = false, leanForward = false;
+    };
+    BikeHeld bikeHeld_;
+
     /// The rider's behaviour of type T, or nothing (with a warning) when there is no rider or it
     /// is another rider: a press in the frame a revive replaces the rider, or a foreign button.
     template <class T>
