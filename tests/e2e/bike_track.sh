@@ -37,6 +37,14 @@ expect_grep "$OUT" '^\[[0-9.]+\] bike crashed: (Head|Rider) hit the ground$' "th
 [ "$(grep -cE '^\[[0-9.]+\] Gameover$' "$OUT")" -eq 1 ] || fail "the crash did not lose the level exactly once"
 [ "$(grep -cE '^\[[0-9.]+\] trace sound bike_crash$' "$OUT")" -eq 1 ] || fail "the crash sound did not play exactly once"
 if grep -qE '^\[[0-9.]+\] Victory$' "$OUT"; then fail "the crashed ride was won"; fi
+# The revive offer comes up with the crash, but as a card at the left under a light dimming, so
+# the wreck in the middle of the screen stays in sight: no card where it used to cover the bike,
+# and the bike drawn there.
+run_game 0 "$WORK/crashshot" --headless --assets "$ASSETS" --scene Bike_Track1 --run-for 2 --seed 7 \
+    --input "$INPUTS/bike_track1_crash.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
+    --data-dir "$WORK/crashshot-data" --screenshot "$WORK/crash.png" --screenshot-at 1.7
+probe "$WORK/crash.png" "size 1280 720" "100 300 #1d3557" "700 200 !#1d3557" \
+    "ink 580 340 800 480 #c6b79b 2000" || fail "the revive offer hides the crashed bike"
 # Track 2 as well, and a slow roll into the pit of each track loses rather than leaves the bike stuck.
 TRACK=2 ride win2 "$INPUTS/bike_track2_win.txt"
 expect_grep "$WORK/win2" '^\[[0-9.]+\] Victory$' "track 2 was not won"
