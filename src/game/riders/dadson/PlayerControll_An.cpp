@@ -3,6 +3,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/GlobalValue.h"
+#include "game/riders/common/PartLookup.h"
 #include "game/riders/dadson/BodyPartControll_An.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -47,33 +48,26 @@ void PlayerControll_An::onStart() { isBlood = GlobalValue::isBlood; }
 // Helpers ---------------------------------------------------------------------------------------
 
 BodyPartControll_An* PlayerControll_An::part(int id) const {
-    if (id < 0 || std::size_t(id) >= bodyList.size() || !bodyList[std::size_t(id)]) {
-        Log::get().warn("PlayerControll_An: no body part " + std::to_string(id));
-        return nullptr;
-    }
-    return bodyList[std::size_t(id)].get();
+    return liveEntry(bodyList, std::size_t(id),
+                     [id] { Log::get().warn("PlayerControll_An: no body part " + std::to_string(id)); });
 }
 
 HingeJoint* PlayerControll_An::hinge(int id, std::size_t index) const {
     BodyPartControll_An* p = part(id);
     if (!p) return nullptr;
-    if (index >= p->myHingeJoints.size() || !p->myHingeJoints[index]) {
+    return liveEntry(p->myHingeJoints, index, [&] {
         Log::get().warn("PlayerControll_An: body part " + std::to_string(id) + " has no hinge joint " +
                         std::to_string(index));
-        return nullptr;
-    }
-    return p->myHingeJoints[index].get();
+    });
 }
 
 SpringJoint* PlayerControll_An::spring(int id, std::size_t index) const {
     BodyPartControll_An* p = part(id);
     if (!p) return nullptr;
-    if (index >= p->mySpringJoints.size() || !p->mySpringJoints[index]) {
+    return liveEntry(p->mySpringJoints, index, [&] {
         Log::get().warn("PlayerControll_An: body part " + std::to_string(id) + " has no spring joint " +
                         std::to_string(index));
-        return nullptr;
-    }
-    return p->mySpringJoints[index].get();
+    });
 }
 
 void PlayerControll_An::hingeOff(int id, std::size_t index) const {

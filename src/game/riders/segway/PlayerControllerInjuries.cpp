@@ -4,6 +4,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/camera/CameraFollow1.h"
 #include "game/level/GameManager.h"
+#include "game/riders/common/PartLookup.h"
 #include "game/riders/segway/BodyPartController.h"
 #include "game/riders/segway/PlayerController.h"
 #include "game/riders/segway/SegwayPart.h"
@@ -27,22 +28,17 @@ constexpr float kKneeBentMin = 40.f, kKneeBentMax = 90.f;
 // Helpers ---------------------------------------------------------------------------------------
 
 BodyPartController* PlayerController::part(int id) const {
-    if (id < 0 || std::size_t(id) >= bodyList.size() || !bodyList[std::size_t(id)]) {
-        Log::get().warn("PlayerController: no body part " + std::to_string(id));
-        return nullptr;
-    }
-    return bodyList[std::size_t(id)].get();
+    return liveEntry(bodyList, std::size_t(id),
+                     [id] { Log::get().warn("PlayerController: no body part " + std::to_string(id)); });
 }
 
 HingeJoint* PlayerController::hinge(int id, std::size_t index) const {
     BodyPartController* p = part(id);
     if (!p) return nullptr;
-    if (index >= p->myHingeJoints.size() || !p->myHingeJoints[index]) {
+    return liveEntry(p->myHingeJoints, index, [&] {
         Log::get().warn("PlayerController: body part " + std::to_string(id) + " has no hinge joint " +
                         std::to_string(index));
-        return nullptr;
-    }
-    return p->myHingeJoints[index].get();
+    });
 }
 
 void PlayerController::setHingeEnabled(int id, std::size_t index, bool on) {

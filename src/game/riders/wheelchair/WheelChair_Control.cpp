@@ -3,6 +3,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/level/GameManager.h"
 #include "game/riders/common/HeldKeys.h"
+#include "game/riders/common/PartLookup.h"
 #include "game/riders/wheelchair/Body_Part_WheelChair.h"
 #include "game/riders/wheelchair/WheelChairPart.h"
 #include "platform/core/Engine.h"
@@ -76,33 +77,26 @@ void WheelChair_Control::RocketFunction() {
 // Helpers ---------------------------------------------------------------------------------------
 
 Body_Part_WheelChair* WheelChair_Control::part(int id) const {
-    if (id < 0 || std::size_t(id) >= bodyList.size() || !bodyList[std::size_t(id)]) {
-        Log::get().warn("WheelChair_Control: no body part " + std::to_string(id));
-        return nullptr;
-    }
-    return bodyList[std::size_t(id)].get();
+    return liveEntry(bodyList, std::size_t(id),
+                     [id] { Log::get().warn("WheelChair_Control: no body part " + std::to_string(id)); });
 }
 
 HingeJoint* WheelChair_Control::hinge(int id, std::size_t index) const {
     Body_Part_WheelChair* p = part(id);
     if (!p) return nullptr;
-    if (index >= p->myHingeJoints.size() || !p->myHingeJoints[index]) {
+    return liveEntry(p->myHingeJoints, index, [&] {
         Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no hinge " +
                         std::to_string(index));
-        return nullptr;
-    }
-    return p->myHingeJoints[index].get();
+    });
 }
 
 SpringJoint* WheelChair_Control::spring(int id, std::size_t index) const {
     Body_Part_WheelChair* p = part(id);
     if (!p) return nullptr;
-    if (index >= p->mySpringJoints.size() || !p->mySpringJoints[index]) {
+    return liveEntry(p->mySpringJoints, index, [&] {
         Log::get().warn("WheelChair_Control: part " + std::to_string(id) + " has no spring " +
                         std::to_string(index));
-        return nullptr;
-    }
-    return p->mySpringJoints[index].get();
+    });
 }
 
 void WheelChair_Control::limitHinge(int id, float min, float max) {

@@ -5,6 +5,7 @@
 #include "game/level/GameManager.h"
 #include "game/riders/common/CheckForGround.h"
 #include "game/riders/common/HeldKeys.h"
+#include "game/riders/common/PartLookup.h"
 #include "game/riders/zombie/Body_Part_JiangShi.h"
 #include "game/riders/zombie/ZombiePart.h"
 #include "platform/core/Engine.h"
@@ -189,11 +190,8 @@ void JiangShi_Control::callGameover() {
 }
 
 Body_Part_JiangShi* JiangShi_Control::part(int id) const {
-    if (id < 0 || std::size_t(id) >= bodyList.size() || !bodyList[std::size_t(id)]) {
-        Log::get().warn("JiangShi_Control: no body part " + std::to_string(id));
-        return nullptr;
-    }
-    return bodyList[std::size_t(id)].get();
+    return liveEntry(bodyList, std::size_t(id),
+                     [id] { Log::get().warn("JiangShi_Control: no body part " + std::to_string(id)); });
 }
 
 namespace {
@@ -201,10 +199,10 @@ template <class J>
 J* jointAt(const Body_Part_JiangShi* p, const std::vector<Ref<J>>& list, std::size_t index,
            const char* kind) {
     if (!p) return nullptr;
-    if (index < list.size() && list[index]) return list[index].get();
-    Log::get().warn("JiangShi_Control: part " + std::to_string(p->ID) + " has no " + kind + " " +
-                    std::to_string(index));
-    return nullptr;
+    return liveEntry(list, index, [&] {
+        Log::get().warn("JiangShi_Control: part " + std::to_string(p->ID) + " has no " + kind + " " +
+                        std::to_string(index));
+    });
 }
 } // namespace
 

@@ -252,3 +252,15 @@ TEST_F(SegwayRig, BothLegsCutOnLandingsWhileTheyHoldThenNothing) {
     pc().Cut_Foot_When_Grounded();
     EXPECT_EQ(cries().size(), before) << "with both legs out a hard landing cuts and plays nothing";
 }
+
+TEST_F(SegwayRig, AnInjuryThatReachesAPartAlreadyGoneWarnsAndGoesOnWithoutIt) {
+    build();
+    seconds(0.5f);
+    part(kHandR).entity()->destroy();
+    frames(1);
+    pc().TouchEnemy(kArmLowerR);
+    EXPECT_GT(logged("PlayerController: no body part " + std::to_string(kHandR)), 0);
+    EXPECT_TRUE(part(kArmLowerR).isCutted) << "the rest of the injury still happens";
+    seconds(0.5f);
+    EXPECT_EQ(logged("Gameover"), 0);
+}
