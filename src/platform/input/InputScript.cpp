@@ -2,6 +2,7 @@
 
 #include "platform/core/Compat.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
 
 #include <algorithm>
@@ -272,6 +273,7 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
+        const bool unterminated = newline == std::string_view::npos;
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         ++lineNumber;
@@ -282,6 +284,13 @@ InputScriptResult InputScript::parse(std::string_view text, const std::string& f
         if (line.empty()) continue;
 
         auto fail = [&](const std::string& what) {
+            // The recorder ends every line it writes; a recording whose last line stops short was
+            // cut off by a killed run mid-write. Everything before it is whole and still replays.
+            if (unterminated && !result.script.frameTimes_.empty()) {
+                Log::get().warn("input script: " + fileName + ":" + std::to_string(lineNumber) +
+                                ": the last line was cut off (" + what + "), replaying up to it");
+                return;
+            }
             result.errors.push_back(DataError{fileName, {}, what, lineNumber});
         };
         const std::string_view timeWord = nextWord(line);

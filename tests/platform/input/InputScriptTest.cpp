@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include "platform/services/ScratchDir.h"
+#include "support/LogWarnings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -199,6 +200,37 @@ TEST(InputScriptTest, AnEmptyProgressLineIsAnEmptyStore) {
     ASSERT_TRUE(recorded.script.progress().has_value());
     EXPECT_TRUE(recorded.script.progress()->empty());
     EXPECT_FALSE(InputScript::parse("0 key-down Left\n", "hand.txt").script.progress().has_value());
+}
+
+// A run killed in the middle of a write leaves half a line at the end of its recording: the whole
+// lines before it still replay. A hand-written script with the same broken last line is an error,
+// and so is a recording's broken line that did end.
+TEST(InputScriptTest, ARecordingCutOffMidLineReplaysUpToIt) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::size_t events;
+    };
+    const Case cases[] = {
+        {"seed 3\nframe 0.0166\n0 key-down Right\nframe 0.0166\n0.01 key-u", true, 1},
+        {"seed 3\nframe 0.0166\n0 key-down Right\nfra", true, 1},
+        {"0 key-down Right\n0.01 key-u", false, 1},
+        {"seed 3\nframe 0.0166\n0.01 key-u\n0.02 key-down Left\n", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::LogWarnings log;
+        const auto parsed = InputScript::parse(c.text, "run.rec");
+        EXPECT_EQ(parsed.ok(), c.ok);
+        EXPECT_EQ(parsed.script.events().size(), c.events);
+        if (c.ok) {
+            ASSERT_EQ(log.lines.size(), 1U);
+            EXPECT_THAT(log.lines[0], HasSubstr("run.rec:"));
+            EXPECT_THAT(log.lines[0], HasSubstr("cut off"));
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
 }
 
 } // namespace
