@@ -69,6 +69,17 @@ assert len(ys) == 3 and ys[0] < ys[1] < ys[2] and ys[2] > 3.6, ys
 PY
 expect_no_line "$WORK/lift" "Gameover"
 
+# A lift that comes down on a rider standing under it crushes him where he stands: he dies, and
+# nothing of him is driven into the ground beneath.
+c=$(yard crush 36 'T["Lift"]["overrides"] = {"Platform": {"position": [0, 3.2]}}')
+play "$WORK/crush" "$c" "$WORK/still.txt" --run-for 3
+expect_line "$WORK/crush" "Gameover"
+python3 - "$WORK/crush" <<'PY' || fail "the lift buried the rider"
+import sys
+ys = [float(l.split()[3]) for l in open(sys.argv[1]) if l.startswith("trace rider ")]
+assert len(ys) == 3 and min(ys) > 0, ys
+PY
+
 # The retracting spikes click once for each rider part that passes their switch (all fifteen).
 s=$(yard spikes 18.5 'T["SwingingBlade"]["position"] = [-30, 3]; T["RetractingSpikes"]["overrides"] = {"Switch": {"BoxCollider": {"size": [0.4, 4], "offset": [0, 2]}}}')
 play "$WORK/spikes" "$s" "$WORK/right.txt" --run-for 3

@@ -4,12 +4,19 @@
 
 #include "game/hazards/HazardLists.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 
 namespace tr {
 
 namespace {
 constexpr float kArrival = 0.4f;
-}
+// Resting contacts overlap by about Box2D's slop (5 mm); a body squeezed by the lift goes deeper
+// within a step or two.
+constexpr float kCrushDepth = 0.05f;
+// How square the push must be: a lift sliding past a body at its side does not press it.
+constexpr float kFacing = 0.5f;
+} // namespace
 
 void ThangMay::describe(TypeBuilder<ThangMay>& t) {
     t.field("target", &ThangMay::target)
@@ -18,7 +25,8 @@ void ThangMay::describe(TypeBuilder<ThangMay>& t) {
         .field("bodyPos", &ThangMay::bodyPos)
         .field("isLoop", &ThangMay::isLoop)
         .field("Obj_hide", &ThangMay::Obj_hide)
-        .field("Obj_show", &ThangMay::Obj_show);
+        .field("Obj_show", &ThangMay::Obj_show)
+        .field("Crush", &ThangMay::Crush);
     t.check([](const ThangMay& m) {
         std::string waypoints;
         if (m.target.empty()) waypoints = "target needs at least one waypoint";
@@ -45,7 +53,35 @@ void ThangMay::onStart() {
     if (speed_Back <= 0.f) speed_Back = speed;
 }
 
-void ThangMay::onPhysicsStep() { goToTarget(); }
+void ThangMay::onPhysicsStep() {
+    const bool pressing = pressesIntoSolid();
+    if (Entity* crush = Crush.get(); crush && crush->activeSelf() != pressing) crush->setActive(pressing);
+    // Holding keeps the leg, the index and the speeds: once the body has been squeezed out or
+    // moved away the lift goes on where it stopped.
+    if (!pressing) goToTarget();
+}
+
+bool ThangMay::pressesIntoSolid() const {
+    Entity* moving = bodyPos.get();
+    if (!moving || !isGo_Enable) return false;
+    const Body* lift = moving->get<Body>();
+    if (!lift) return false;
+    const glm::vec2 dir(Move_direction.x, Move_direction.y);
+    if (glm::length(dir) <= 0.f) return false;
+    for (const BodyContact& c : lift->solidContacts()) {
+        const Body* loose = c.other->attachedBody();
+        if (!loose || loose->type() != BodyType::Dynamic) continue;
+        // Only what lies ahead of the lift on this leg is pushed.
+        if (glm::dot(-c.normal, dir) < kFacing) continue;
+        for (const BodyContact& back : loose->solidContacts()) {
+            const Body* beyond = back.other->attachedBody();
+            if (beyond == lift || (beyond && beyond->type() == BodyType::Dynamic)) continue;
+            if (glm::dot(back.normal, dir) > -kFacing) continue;
+            if (c.depth + back.depth > kCrushDepth) return true;
+        }
+    }
+    return false;
+}
 
 void ThangMay::goToTarget() {
     Entity* body = bodyPos.get();

@@ -1,5 +1,8 @@
 #include "platform/physics/Body.h"
 
+#include <algorithm>
+
+#include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -457,6 +460,30 @@ void Body::wakeUp() {
 }
 void Body::sleep() {
     if (body_) body_->SetAwake(false);
+}
+
+std::vector<BodyContact> Body::solidContacts() const {
+    std::vector<BodyContact> out;
+    if (!simulated()) return out;
+    for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) {
+        b2Contact* c = edge->contact;
+        if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+            c->GetFixtureB()->IsSensor())
+            continue;
+        const bool ownIsA = c->GetFixtureA()->GetBody() == body_;
+        BodyContact bc;
+        bc.own = Collider::of(ownIsA ? c->GetFixtureA() : c->GetFixtureB());
+        bc.other = Collider::of(ownIsA ? c->GetFixtureB() : c->GetFixtureA());
+        if (!bc.own || !bc.other) continue;
+        b2WorldManifold wm;
+        c->GetWorldManifold(&wm);
+        const int points = c->GetManifold()->pointCount;
+        for (int i = 0; i < points; ++i) bc.depth = std::max(bc.depth, -wm.separations[i]);
+        // Box2D's normal points from A to B; ours from the other side towards this body.
+        bc.normal = toGlm(ownIsA ? -wm.normal : wm.normal);
+        out.push_back(bc);
+    }
+    return out;
 }
 
 } // namespace tr

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // A rigid body: makes its entity (and the colliders on it and on descendants without bodies of
 // their own) move under Box2D. The entity's pose is the truth between steps, the body's during one.
 #include <box2d/b2_body.h>
@@ -29,6 +30,17 @@ struct Codec<BodyType> {
                                                {"static", BodyType::Static}},
                                               err);
     }
+};
+
+/// One solid contact of a body as it stands after the last step (Body::solidContacts).
+struct BodyContact {
+    /// This body's collider and the other side's.
+    Collider* own = nullptr;
+    Collider* other = nullptr;
+    /// How far the two shapes overlap (m); zero or less when they only touch.
+    float depth = 0.f;
+    /// Unit normal pointing from the other side towards this body.
+    glm::vec2 normal{0.f};
 };
 
 class Body : public Component {
@@ -112,6 +124,10 @@ public:
     /// True once the body's pose went non-finite: it was taken out of the simulation at its last
     /// good pose and stays out.
     bool frozen() const { return frozen_; }
+
+    /// The solid (non-trigger) contacts touching this body now: how deep something presses into
+    /// it, and from where. Empty while the body is out of the simulation.
+    std::vector<BodyContact> solidContacts() const;
 
     // For the physics module -----------------------------------------------------------------------
     b2Body* box2d() const { return body_; }

@@ -37,6 +37,36 @@ TEST_F(HazardTest, LiftStartingHomeHeadsOutAtOnceAndANonLoopingOneStopsAtTheLast
     EXPECT_EQ(find("Cab")->position(), stop) << "a finished lift stays put";
 }
 
+TEST_F(HazardTest, LiftComingDownOnAPartHoldsAndCrushesInsteadOfPushingItThroughTheGround) {
+    // The well floor is static; home waypoint A lies below it, so an unchecked lift would drive the
+    // part through the floor.
+    load(
+        R"({"name": "Lift", "components": [{"type": "ThangMay", "target": ["A"], "bodyPos": "Cab", "speed": 1.5,
+              "Crush": "Cab/Crush"}]},
+            {"name": "A", "position": [0, -0.6]},
+            {"name": "Floor", "position": [0, -0.5], "components": [{"type": "BoxCollider", "size": [6, 1]}]},
+            {"name": "Cab", "position": [0, 1.5], "components": [{"type": "Body", "bodyType": "kinematic"},
+              {"type": "BoxCollider", "size": [2.4, 0.25]}],
+             "children": [{"name": "Crush", "tag": "Enemy", "active": false,
+              "components": [{"type": "BoxCollider", "size": [2.5, 0.45], "isTrigger": true}]}]})");
+    Entity* shin = part("Shin", {0.f, 0.16f});
+    bool crushed = false;
+    for (int i = 0; i < 150; ++i) {
+        engine.frame(kFrame);
+        crushed = crushed || shown("Cab/Crush");
+    }
+    EXPECT_TRUE(crushed) << "the crush area switched on against the squeezed part";
+    EXPECT_GT(shin->position().y, 0.1f) << "the part stays on the floor, not in it";
+    EXPECT_GT(find("Cab")->position().y, 0.3f) << "the lift holds on the part";
+    EXPECT_TRUE(find("Lift")->get<ThangMay>()->isGo_Enable) << "holding is not stopping for good";
+
+    // Once the part is gone the lift goes on down its leg.
+    shin->destroy();
+    run(1.0);
+    EXPECT_FALSE(shown("Cab/Crush"));
+    EXPECT_LT(find("Cab")->position().y, 0.f);
+}
+
 std::string rotator(const std::string& angles, float start, const std::string& extra = "") {
     return R"({"name": "Rot", "components": [{"type": "Rotate_Around", "isRot_From_To_Enable": true, "RotateSpeed": 100,
               "Tran_Target": "Arm", "isLoop": true, "Angles": )" +
