@@ -74,6 +74,8 @@ void PlayerController::onStart() {
         Log::get().warn("PlayerController on " + entity()->path() + " has no wheel joint");
     }
     isBlood = GlobalValue::isBlood;
+    hadPart_.clear();
+    for (const auto& p : bodyList) hadPart_.push_back(p.get() != nullptr);
 }
 
 bool PlayerController::gameOver() const {

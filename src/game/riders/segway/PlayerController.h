@@ -135,6 +135,10 @@ public:
     Routine Delay_Blooding();
 
 private:
+    /// Which entries of bodyList were there at the start, and which missing ones were warned about.
+    std::vector<bool> hadPart_;
+    mutable std::vector<bool> warnedMissing_;
+
     // Per-frame and per-step work.
     void OnUpdate_Keyboard();
     void OnUpdate_Landing();
@@ -145,6 +149,9 @@ private:
     void OnUpdate_HumPitch();
 
     // Helpers for the injury tables.
+    /// Part `id`, or null. A part he had at the start and has lost since (cut off and then swept
+    /// away by a hazard) is an ordinary state and goes unremarked; one the template never gave
+    /// him is a fault, warned about once.
     BodyPartController* part(int id) const;
     HingeJoint* hinge(int id, std::size_t index) const;
     void setHingeEnabled(int id, std::size_t index, bool on);

@@ -28,8 +28,17 @@ constexpr float kKneeBentMin = 40.f, kKneeBentMax = 90.f;
 // Helpers ---------------------------------------------------------------------------------------
 
 BodyPartController* PlayerController::part(int id) const {
-    return liveEntry(bodyList, std::size_t(id),
-                     [id] { Log::get().warn("PlayerController: no body part " + std::to_string(id)); });
+    const auto i = std::size_t(id);
+    return liveEntry(bodyList, i, [&] {
+        if (i < hadPart_.size() && hadPart_[i]) return;
+        if (i < warnedMissing_.size() && warnedMissing_[i]) return;
+        // Ids past the list are bounded by the part table, so the record stays small.
+        if (id >= 0 && i < 64) {
+            if (warnedMissing_.size() <= i) warnedMissing_.resize(i + 1, false);
+            warnedMissing_[i] = true;
+        }
+        Log::get().warn("PlayerController: no body part " + std::to_string(id));
+    });
 }
 
 HingeJoint* PlayerController::hinge(int id, std::size_t index) const {

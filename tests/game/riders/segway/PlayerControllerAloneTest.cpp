@@ -1,4 +1,5 @@
 // The Segway rider once he is off his scooter: self-righting in timed steps, then crawling.
+#include <algorithm>
 #include <cmath>
 
 #include "SegwayRig.h"
@@ -181,4 +182,48 @@ TEST_F(AloneRig, OnRealGroundHeCrawlsFaceDownAwayFromTheScooter) {
         release(Key::Right);
         frames(1);
     }
+}
+
+namespace {
+int noPartWarnings() {
+    const auto& lines = Log::get().captured();
+    return int(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("PlayerController: no body part");
+    }));
+}
+} // namespace
+
+// Thrown off and righting himself, then crawling: the first and the last step reach for the shins.
+void rightHimselfAndCrawl(AloneRig& rig) {
+    rig.handsOnGround(false);
+    rig.frames(1);
+    ASSERT_FALSE(rig.pc().isGrounded) << "in the air he takes every step of righting himself";
+    rig.press(Key::Space);
+    rig.seconds(4.f);
+    ASSERT_EQ(rig.pc().Get_UpsideDown_Alone_Count, 4) << "he righted himself all the same";
+    rig.handsOnGround(true);
+    rig.press(Key::Right);
+    rig.seconds(4.f);
+}
+
+TEST_F(AloneRig, ShinsCutOffAndSweptAwayGoUnremarked) {
+    build();
+    throwOff();
+    pc().TouchEnemy(kLegLowerL);
+    seconds(0.3f);
+    pc().TouchEnemy(kLegLowerR);
+    seconds(2.5f);
+    // A kill zone takes severed pieces out of their container for good.
+    for (int id : {kLegLowerL, kFootL, kLegLowerR, kFootR}) part(id).entity()->destroy();
+    frames(1);
+    Log::get().clearCaptured();
+    rightHimselfAndCrawl(*this);
+    EXPECT_EQ(noPartWarnings(), 0);
+}
+
+TEST_F(AloneRig, APartTheTemplateLacksWarnsOnce) {
+    build(kAxleHeight, 200.f, [](PlayerController& p) { p.bodyList.resize(std::size_t(kLegLowerL)); });
+    throwOff();
+    rightHimselfAndCrawl(*this);
+    EXPECT_EQ(logged("PlayerController: no body part " + std::to_string(kLegLowerL)), 1);
 }

@@ -253,13 +253,14 @@ TEST_F(SegwayRig, BothLegsCutOnLandingsWhileTheyHoldThenNothing) {
     EXPECT_EQ(cries().size(), before) << "with both legs out a hard landing cuts and plays nothing";
 }
 
-TEST_F(SegwayRig, AnInjuryThatReachesAPartAlreadyGoneWarnsAndGoesOnWithoutIt) {
+TEST_F(SegwayRig, AnInjuryThatReachesAPartAlreadyGoneGoesOnQuietlyWithoutIt) {
     build();
     seconds(0.5f);
     part(kHandR).entity()->destroy();
     frames(1);
     pc().TouchEnemy(kArmLowerR);
-    EXPECT_GT(logged("PlayerController: no body part " + std::to_string(kHandR)), 0);
+    EXPECT_EQ(logged("PlayerController: no body part " + std::to_string(kHandR)), 0)
+        << "a part he had and lost is no fault of the template";
     EXPECT_TRUE(part(kArmLowerR).isCutted) << "the rest of the injury still happens";
     seconds(0.5f);
     EXPECT_EQ(logged("Gameover"), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // A headless level for the Segway rider's tests: the real rider template on a flat ground layer
 // with the level's managers, the camera follower and the severed-parts container.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct SegwayRig : RiderRig<SegwayRig> {
     Entity* camera = nullptr;
 
     /// The level around the rider; `axleY` places the rider (the ground's top is at y = 0).
-    void build(float axleY = kAxleHeight, float groundWidth = 200.f) {
+    /// `beforeStart` may change the rider as a broken template would, before anything starts.
+    void build(float axleY = kAxleHeight, float groundWidth = 200.f,
+               const std::function<void(PlayerController&)>& beforeStart = {}) {
         auto& sm = openLevel("Rig");
         sm.touch.clip = Audio::get().clip("touch");
         sm.tach.clip = Audio::get().clip("tach");
@@ -29,6 +32,7 @@ struct SegwayRig : RiderRig<SegwayRig> {
         flatGround(groundWidth, 1.f);
         rider = spawn("Player/SegwayGuy", {0.f, axleY, 0.f});
         ASSERT_NE(rider, nullptr);
+        if (beforeStart) beforeStart(pc());
         camera = followingCamera(rider->find("Body"), {0.f, 1.f, -10.f});
         frames(1);
     }
