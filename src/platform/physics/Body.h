@@ -164,6 +164,8 @@ private:
     void adoptColliders(Entity* e);
     void freeze(const char* why);
     void readPoseBasis();
+    /// The same, from the entity's world rotation, z angle and depth already read.
+    void readPoseBasis(const glm::quat& rotation, float zAngle, float z);
     void applyVelocity();
     bool simulated() const { return body_ && !frozen_; }
 
