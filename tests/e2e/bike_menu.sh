@@ -55,6 +55,12 @@ menu tab1 "$WORK/data" "0.5 click Play" "1.0 click Tab5"
 expect_grep "$WORK/tab1" "^\[1\.[0-9]+\] trace active $PAGE/Slot2/Locked false\$" "the won track did not unlock track 2"
 refuse_grep "$WORK/tab1" "trace active $PAGE/Slot3/Locked false" "a track past the next one opened"
 expect_grep "$WORK/tab1" "^\[1\.[0-9]+\] trace active $PAGE/Slot1/Bike_Track1/Best true\$" "track 1's button shows no best time"
+# The best time sits on a dark pill: light text straight on the orange face was hard to read.
+run_game 0 "$WORK/shot" --headless --assets "$ASSETS" --scene Menu --seed "$SEED" --run-for 2.5 \
+    --input "$WORK/tab1.txt" --ads-interstitial not-ready --data-dir "$WORK/data" \
+    --screenshot "$WORK/tab1.png" --screenshot-at 2
+probe "$WORK/tab1.png" "385 465 #48302b" "475 465 #48302b" "376 465 #d35f2e" ||
+    fail "track 1's best time is not on its pill"
 # And its button loads track 2.
 menu go "$WORK/data" "0.5 click Play" "1.0 click Tab5" "1.5 click Bike_Track2"
 expect_grep "$WORK/go" '^\[[0-9.]+\] trace scene-loaded Bike_Track2$' "track 2's button did not load it"
