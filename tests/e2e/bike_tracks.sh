@@ -13,12 +13,13 @@ count() { grep -cE -- "^\[[0-9.]+\] $2\$" "$1" || true; }
 when() {
     awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
 }
-ride() {
+ride() { # TRACK KIND [MORE OPTIONS...]
     local track="$1" kind="$2" out="$WORK/track$1_$2"
+    shift 2
     mkdir -p "$out.data"
     run_game 0 "$out" --headless --assets "$ASSETS" --scene "Bike_Track$track" --run-for 30 --seed 7 --log-time --trace \
         --input "$INPUTS/bike_track${track}_$kind.txt" --ads-interstitial not-ready --ads-rewarded not-ready \
-        --data-dir "$out.data" </dev/null
+        --data-dir "$out.data" "$@" </dev/null
 }
 
 # The tracks follow each other in the build order, so that each one's next level is the next track.
@@ -31,8 +32,10 @@ order=$("$BIN" --list-scenes --assets "$ASSETS" | awk '$2 ~ /^Bike_Track/ { prin
 # track, earliest and latest win (seconds), what the crash ride hits
 while read -r track lo hi hit; do
 
-    ride "$track" win
+    ride "$track" win --screenshot "$WORK/track${track}_win.png" --screenshot-at "$(awk -v t="$hi" 'BEGIN { print t + 2 }')"
     out="$WORK/track${track}_win"
+    # The camera comes to rest past the flag: the ground goes on under the end wall, not into the sky.
+    probe "$WORK/track${track}_win.png" "1270 700 #312521" || fail "track $track: no ground past the end wall"
     expect_grep "$out" '^\[[0-9.]+\] Victory$' "track $track was not won"
     expect_grep "$out" '^\[[0-9.]+\] trace active LevelCommon/Canvas/Panel_Victory true$' "track $track: no victory panel"
     [ "$(count "$out" 'Gameover')" -eq 0 ] || fail "the winning ride of track $track crashed"

@@ -12,7 +12,7 @@ namespace tr {
 struct Collision;
 class Collider;
 class Joint;
-class Time;
+struct Time;
 
 class Behaviour : public Component {
 public:

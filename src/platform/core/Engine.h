@@ -167,7 +167,6 @@ private:
     std::vector<Entity*> toFree_;
     std::vector<Component*> componentsToFree_;
     std::string pendingScene_;
-    bool pendingReload_ = false;
     std::shared_ptr<AsyncLoad> async_;
     DataErrors fatal_;
     std::uint64_t serial_ = 0;
