@@ -227,6 +227,9 @@ void Body::syncIn(float dt) {
         return;
     }
     readPoseBasis(rot, zAngle, pos.z);
+    frame_ = f;
+    frameStamp_ = stamp;
+    framePass_ = world_->syncPass();
     // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them.
     const float now = body_->GetAngle();
     const float a = now + phys::wrapPi(f.q.GetAngle() - now);
@@ -273,6 +276,8 @@ void Body::syncOut() {
 }
 
 void Body::freeze(const char* why) {
+    // The entity is put back without a move stamp: no frame read before this one still holds.
+    world_->posesResetQuietly();
     frozen_ = true;
     carrying_ = false;
     body_->SetTransform(curPos_, curAngle_);
