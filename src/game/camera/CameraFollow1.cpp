@@ -6,11 +6,24 @@
 #include "game/level/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 
 namespace tr {
 
 namespace {
 constexpr float kHoldAfterGameOver = 2.f;
+
+// A part whose colliders were all switched off (the Segway man's torso after a hit) drops through
+// the ground; an entity that never had a solid collider is not such a part.
+bool lostItsColliders(const Entity& e) {
+    bool hadSolid = false;
+    for (const Collider* c : e.getAll<Collider>()) {
+        if (c->isTrigger()) continue;
+        if (c->simulated()) return false;
+        hadSolid = true;
+    }
+    return hadSolid;
+}
 } // namespace
 
 void CameraFollow1::describe(TypeBuilder<CameraFollow1>& t) {
@@ -47,7 +60,16 @@ void CameraFollow1::onLateFrame() {
     searching_ = false;
     const glm::vec3 here = entity()->position();
     const glm::vec3 t = target->position();
-    const glm::vec3 aim{t.x - offsetx, t.y - offset, here.z};
+    glm::vec3 aim{t.x - offsetx, t.y - offset, here.z};
+    const GameManager* gm = GameManager::instance.get();
+    if (gm && gm->isGameOver) {
+        if (!deathHeight_) deathHeight_ = t.y;
+        // The wreck stays in sight, and the revive marker, which is put where the camera looks,
+        // comes up above the ground instead of under it.
+        if (t.y < *deathHeight_ && lostItsColliders(*target)) aim.y = *deathHeight_ - offset;
+    } else {
+        deathHeight_.reset();
+    }
     const float k = std::clamp(deltaTime() * cameraSpeed, 0.f, 1.f);
     entity()->setPosition(glm::mix(here, aim, k));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The level camera's follower: eases the camera towards a part of the rider every frame with a
 // fixed offset, holds still two seconds after a game over and finds its target again by name when
-// the target is destroyed or retired.
+// the target is destroyed or retired. A part that lost its colliders at the death is not followed
+// down below where it died.
+#include <optional>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -39,6 +41,8 @@ public:
 
 private:
     bool searching_ = false;
+    /// Where the target was when the game went over; cleared by a revive.
+    std::optional<float> deathHeight_;
 };
 
 } // namespace tr

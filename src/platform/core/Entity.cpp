@@ -202,8 +202,13 @@ float Entity::localAngle() const { return zAngleOf(localRot_); }
 void Entity::setLocalAngle(float degrees) { setLocalRotation(zRotation(degrees)); }
 
 glm::mat4 Entity::worldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), localPos_) * glm::toMat4(localRot_) *
-                  glm::scale(glm::mat4(1.f), localScale_);
+    // Translate * rotate * scale written out: the same numbers without two full 4x4 products,
+    // and moved colliders ask for this every step.
+    glm::mat4 m = glm::toMat4(localRot_);
+    m[0] = glm::vec4(glm::vec3(m[0]) * localScale_.x, 0.f);
+    m[1] = glm::vec4(glm::vec3(m[1]) * localScale_.y, 0.f);
+    m[2] = glm::vec4(glm::vec3(m[2]) * localScale_.z, 0.f);
+    m[3] = glm::vec4(localPos_, 1.f);
     return parent_ ? parent_->worldMatrix() * m : m;
 }
 

@@ -178,9 +178,14 @@ void Body::worldGone() {
 void Body::readPoseBasis() {
     Entity* e = entity();
     glm::quat q = e->rotation();
-    tilt_ = zRotation(-zAngleOf(q)) * q;
+    readPoseBasis(q, zAngleOf(q), e->position().z);
+}
+
+void Body::readPoseBasis(const glm::quat& q, float zAngle, float z) {
+    Entity* e = entity();
+    tilt_ = zRotation(-zAngle) * q;
     tilted_ = std::abs(tilt_.x) + std::abs(tilt_.y) + std::abs(tilt_.z) > 1e-6f;
-    z_ = e->position().z;
+    z_ = z;
     // Where the body hangs changes only when entities change parents or bodies come and go: a
     // lift moved every step need not look through its ancestors every step.
     Engine* engine = e->engine();
@@ -212,12 +217,19 @@ void Body::syncIn(float dt) {
         moved = !samePose(phys::entityFrameToCompare(*e), body_->GetTransform());
     if (!moved) return;
     stamp_ = stamp;
-    b2Transform f = phys::entityFrame(*e);
-    if (!phys::finite(f.p) || !phys::finite(f.q.GetAngle()) || !phys::finite(e->position().z)) {
+    // The entity's pose is read once: each read walks up through every ancestor.
+    const glm::vec3 pos = e->position();
+    const glm::quat rot = e->rotation();
+    const float zAngle = zAngleOf(rot);
+    const b2Transform f(b2Vec2(pos.x, pos.y), b2Rot(zAngle * phys::kDegToRad));
+    if (!phys::finite(f.p) || !phys::finite(f.q.GetAngle()) || !phys::finite(pos.z)) {
         freeze("was moved to a non-finite pose");
         return;
     }
-    readPoseBasis();
+    readPoseBasis(rot, zAngle, pos.z);
+    frame_ = f;
+    frameStamp_ = stamp;
+    framePass_ = world_->syncPass();
     // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them.
     const float now = body_->GetAngle();
     const float a = now + phys::wrapPi(f.q.GetAngle() - now);
@@ -264,6 +276,8 @@ void Body::syncOut() {
 }
 
 void Body::freeze(const char* why) {
+    // The entity is put back without a move stamp: no frame read before this one still holds.
+    world_->posesResetQuietly();
     frozen_ = true;
     carrying_ = false;
     body_->SetTransform(curPos_, curAngle_);

@@ -139,6 +139,13 @@ public:
     /// A kinematic or static body under a moving body: it follows its parents every step, moved
     /// by code or not.
     bool followsParent() const { return underBody_ && type_ != BodyType::Dynamic; }
+    /// The entity frame this body was last moved to, if it was read in this pass under `stamp`
+    /// (the entity's move stamp): its colliders need not read it again.
+    bool frameRead(std::uint64_t stamp, std::uint64_t pass, b2Transform& frame) const {
+        if (framePass_ != pass || frameStamp_ != stamp) return false;
+        frame = frame_;
+        return true;
+    }
     /// After the step: writes the body's pose back to the entity without counting as a move.
     void syncOut();
     /// Whether syncOut() has anything to do: a body asleep since its last write-back has not.
@@ -164,6 +171,8 @@ private:
     void adoptColliders(Entity* e);
     void freeze(const char* why);
     void readPoseBasis();
+    /// The same, from the entity's world rotation, z angle and depth already read.
+    void readPoseBasis(const glm::quat& rotation, float zAngle, float z);
     void applyVelocity();
     bool simulated() const { return body_ && !frozen_; }
 
@@ -180,7 +189,10 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
-    std::uint64_t stamp_ = 0; ///< chain move stamp last pushed
+    std::uint64_t stamp_ = 0;         ///< chain move stamp last pushed
+    b2Transform frame_;               ///< the entity frame last pushed
+    std::uint64_t frameStamp_ = 0;    ///< the stamp it was read under
+    std::uint64_t framePass_ = ~0ull; ///< and the world's sync pass
     int depth_ = 0;
     bool underBody_ = false;          ///< an ancestor has a Body: a non-dynamic body follows it
     std::uint64_t basisTree_ = ~0ull; ///< the tree and bodies versions depth_ and underBody_ are of

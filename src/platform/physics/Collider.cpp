@@ -241,7 +241,10 @@ void Collider::syncIn() {
         return;
     }
     stamp_ = stamp;
-    b2Transform frame = phys::entityFrame(host ? *host->entity() : *entity());
+    // A collider on its body's own entity was just moved with it: the body has read the frame.
+    b2Transform frame;
+    if (!host || host->entity() != entity() || !host->frameRead(stamp, world_->syncPass(), frame))
+        frame = phys::entityFrame(host ? *host->entity() : *entity());
     if (!phys::finite(frame.p) || !phys::finite(frame.q.GetAngle())) return;
     if (ownBody_) {
         ownBody_->SetTransform(frame.p, frame.q.GetAngle());

@@ -310,6 +310,7 @@ bool PhysicsWorld::interpolatedPose(const Entity& e, float alpha, glm::vec3& pos
 // The step --------------------------------------------------------------------------------------------
 
 void PhysicsWorld::syncMoves(float dt) {
+    ++syncPass_;
     Engine* engine = scene_.engine();
     const bool complete = engine && engine->takeMoved(moved_);
     if (fullSync_ || !complete) {

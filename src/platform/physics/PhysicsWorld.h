@@ -74,6 +74,10 @@ public:
     void step(float dt);
     /// Steps taken so far.
     std::uint64_t stepCount() const { return steps_; }
+    /// Counts passes that bring code moves into the bodies, and poses reset without a move stamp:
+    /// an entity frame read in the same pass under the same stamp is still the entity's frame.
+    std::uint64_t syncPass() const { return syncPass_; }
+    void posesResetQuietly() { ++syncPass_; }
 
     // For the physics components -------------------------------------------------------------------
     b2World& box2d() { return *world_; }
@@ -147,6 +151,7 @@ private:
     bool closing_ = false;
     float invDt_ = 50.f;
     std::uint64_t steps_ = 0;
+    std::uint64_t syncPass_ = 0;
     static inline std::uint32_t colliderIds_ = 0;
 };
 
