@@ -3,9 +3,6 @@
 source "$(dirname "$0")/lib.bash"
 INPUTS="$(dirname "$0")/input"
 
-expect_grep() {
-    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
-}
 
 # world level seed seconds: one winning ride per world, each with the seed its world's tests use.
 while read -r world level seed seconds; do

@@ -4,10 +4,6 @@
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/world1.bash"
 
-# time_of FILE LINE: the [S.SSS] time of the first log line that reads LINE.
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
 # at_least A B: the time A is B or later.
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 1e-9 >= b) }'; }
 

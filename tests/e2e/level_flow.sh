@@ -3,10 +3,6 @@
 # that winning the next level unlocks the one after it.
 source "$(dirname "$0")/lib.bash"
 
-# time_of FILE LINE: the [S.SSS] time of the first log line that reads LINE.
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
 # later A B: A is a later time than B.
 later() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 

@@ -49,3 +49,41 @@ run_game() {
 probe() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/png_probe.py" "$@"
 }
+
+# expect_grep FILE PATTERN WHAT: some line of FILE matches the extended regular expression.
+expect_grep() {
+    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
+}
+
+# time_of FILE LINE: the logged time (`--log-time`) of the first line that reads LINE.
+time_of() {
+    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
+}
+
+# shifted SECONDS FILE: the events of an input script, later by SECONDS.
+shifted() {
+    awk -v d="$1" '/^[ \t]*(#|$)/ { next } { $1 = sprintf("%.3f", $1 + d); print }' "$2"
+}
+
+# menu_ride OUT SEED DATA LEVEL MENU SCRIPT [ARGS...]: the way a player gets to a level. Plays the
+# menu clicks MENU (a file) on the stored progress of directory DATA until LEVEL's scene loads,
+# then, in a second run from the start, the same clicks followed by SCRIPT, whose times count from
+# the level's start (that start is left in LEVEL_START). The level's start is found by a first
+# run on a copy of DATA, so that run cannot change what the ride sees.
+menu_ride() {
+    local out="$1" seed="$2" data="$3" level="$4" menu="$5" script="$6"
+    shift 6
+    local probe="$out.probe"
+    mkdir -p "$data" "$probe.data"
+    [ -f "$data/progress.json" ] && cp "$data/progress.json" "$probe.data/progress.json"
+    run_game 0 "$probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$menu" --log-time \
+        --trace --ads-interstitial not-ready --data-dir "$probe.data" --seed "$seed"
+    LEVEL_START=$(time_of "$probe" "trace scene-loaded $level")
+    [ -n "$LEVEL_START" ] || fail "the level button $level did not load its level"
+    { cat "$menu"; shifted "$LEVEL_START" "$script"; } >"$out.input"
+    run_game 0 "$out" --headless --assets "$ASSETS" --scene Menu --input "$out.input" --log-time --trace \
+        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" --seed "$seed" "$@"
+}
+
+# plus A B: A + B, to the millisecond.
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }

@@ -6,10 +6,6 @@ source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/world1.bash"
 require_level World1_Level1
 
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
-plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 # near A B TOLERANCE
 near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'; }
 # expect_at FILE LINE SECONDS: the line is logged at that time, give or take a frame.

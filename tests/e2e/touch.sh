@@ -106,10 +106,6 @@ awk -v a="$x3" -v b="$x5" -v c="$x7" 'BEGIN { exit !(a > 2 && c - b < 0.5) }' ||
 echo "touch: the shared release stops the scooter"
 
 # After a revive, the next press drives the new rider: the panel picks up the rider the revive made.
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
-plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 DEATH="$INPUTS/world1_level1_death.txt"
 revive_run() { # revive_run NAME INPUT SECONDS
     run_game 0 "$WORK/$1" --headless --assets "$ASSETS" --scene World1_Level1 --log-time --trace --seed 7 \

@@ -9,11 +9,6 @@ require_level() {
         fail "$1 is not in the build order (assets/build.json)"
 }
 
-# shifted SECONDS FILE: the events of an input script, later by SECONDS.
-shifted() {
-    awk -v d="$1" '/^[ \t]*(#|$)/ { next } { $1 = sprintf("%.3f", $1 + d); print }' "$2"
-}
-
 # ride_from_menu LEVEL OUT PROGRESS SCRIPT [ARGS...]: opens the menu with World1HighestLevel at
 # PROGRESS, chooses the level's button and, once the level has loaded, plays SCRIPT (whose times
 # count from the level's start). The game's output goes to OUT.
@@ -22,27 +17,11 @@ ride_from_menu() {
     shift 4
     local name="World1_Level$level"
     require_level "$name"
-    local data="$out.data" probe="$out.probe"
-    mkdir -p "$data" "$probe.data"
+    local data="$out.data"
+    mkdir -p "$data"
     echo "{\"World1HighestLevel\": $progress}" >"$data/progress.json"
-    cp "$data/progress.json" "$probe.data/progress.json"
     printf '0.5 click Play\n1.0 click %s\n' "$name" >"$out.menu"
-    # First find when the level starts, then ride it from there.
-    run_game 0 "$probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$out.menu" --log-time \
-        --trace --ads-interstitial not-ready --data-dir "$probe.data" --seed 1
-    local start
-    start=$(awk -v want="trace scene-loaded $name" 'substr($0, index($0, "] ") + 2) == want {
-        print substr($1, 2, length($1) - 2); exit }' "$probe")
-    [ -n "$start" ] || fail "the level button $name did not load its level"
-    LEVEL_START="$start"
-    { cat "$out.menu"; shifted "$start" "$script"; } >"$out.input"
-    run_game 0 "$out" --headless --assets "$ASSETS" --scene Menu --input "$out.input" --log-time --trace \
-        --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$data" --seed 1 "$@"
-}
-
-# expect_grep FILE PATTERN WHAT: some line of FILE matches the extended regular expression.
-expect_grep() {
-    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
+    menu_ride "$out" 1 "$data" "$name" "$out.menu" "$script" "$@"
 }
 
 # expect_won FILE LEVEL: the level was won, progress moved on to the next level, the panel showed.

@@ -7,28 +7,13 @@ INPUTS="$(dirname "$0")/input"
 WIN="$INPUTS/world2_level1_win.txt"
 DEATH="$INPUTS/world2_level1_death.txt"
 
-expect_grep() {
-    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
-}
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
-plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
-shifted() { awk -v d="$1" '/^[ \t]*(#|$)/ { next } { $1 = sprintf("%.3f", $1 + d); print }' "$2"; }
 
 "$BIN" --list-scenes --assets "$ASSETS" | awk '{ print $2 }' | grep -qxF World2_Level8 ||
     fail "world 2 is not in the build order"
 
 # From the menu: Play, the world 2 tab, the level 1 button; then the winning ride.
-mkdir -p "$WORK/menu-data" "$WORK/probe-data"
 printf '0.5 click Play\n0.8 click Tab2\n1.2 click World2_Level1\n' >"$WORK/menu.txt"
-run_game 0 "$WORK/probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$WORK/menu.txt" \
-    --seed 1 --log-time --trace --ads-interstitial not-ready --data-dir "$WORK/probe-data"
-start=$(time_of "$WORK/probe" "trace scene-loaded World2_Level1")
-[ -n "$start" ] || fail "the world 2 level 1 button did not load its level"
-{ cat "$WORK/menu.txt"; shifted "$start" "$WIN"; } >"$WORK/ride.txt"
-run_game 0 "$WORK/win" --headless --assets "$ASSETS" --scene Menu --run-for 20 --input "$WORK/ride.txt" --seed 1 \
-    --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/menu-data"
+menu_ride "$WORK/win" 1 "$WORK/menu-data" World2_Level1 "$WORK/menu.txt" "$WIN" --run-for 20
 expect_grep "$WORK/win" '^\[[0-9.]+\] Victory$' "level 1 was not won"
 expect_grep "$WORK/win" '^\[[0-9.]+\] trace store World2HighestLevel 2$' "progress did not move to level 2"
 if grep -qE '^\[[0-9.]+\] Gameover$' "$WORK/win"; then fail "the father died on the winning ride"; fi

@@ -13,10 +13,6 @@ play_level() {
         --data-dir "$out.data" "$@"
 }
 
-# expect_grep FILE PATTERN WHAT: some line of FILE matches the extended regular expression.
-expect_grep() {
-    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
-}
 
 # count_lines FILE LINE: how many times the line was logged (after the time stamp).
 count_lines() {

@@ -4,14 +4,6 @@
 source "$(dirname "$0")/lib.bash"
 INPUTS="$(dirname "$0")/input"
 
-expect_grep() {
-    grep -qE -- "$2" "$1" || { echo "--- $1:" >&2; grep -v 'trace sound' "$1" | tail -n 40 >&2; fail "$3"; }
-}
-time_of() {
-    awk -v want="$2" 'substr($0, index($0, "] ") + 2) == want { print substr($1, 2, length($1) - 2); exit }' "$1"
-}
-plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
-shifted() { awk -v d="$1" '/^[ \t]*(#|$)/ { next } { $1 = sprintf("%.3f", $1 + d); print }' "$2"; }
 # ride NAME LEVEL SCRIPT [ARGS...]: the level on its own, headless.
 ride() {
     local name="$1" level="$2" script="$3"
@@ -27,15 +19,8 @@ for n in 1 2 3 4 5 6 7 8; do
 done
 
 # From the menu: Play, the world 4 tab, the level 1 button; then the winning ride.
-mkdir -p "$WORK/menu-data" "$WORK/probe-data"
 printf '0.5 click Play\n0.8 click Tab4\n1.2 click World4_Level1\n' >"$WORK/menu.txt"
-run_game 0 "$WORK/probe" --headless --assets "$ASSETS" --scene Menu --run-for 3 --input "$WORK/menu.txt" \
-    --seed 7 --log-time --trace --ads-interstitial not-ready --data-dir "$WORK/probe-data"
-start=$(time_of "$WORK/probe" "trace scene-loaded World4_Level1")
-[ -n "$start" ] || fail "the world 4 level 1 button did not load its level"
-{ cat "$WORK/menu.txt"; shifted "$start" "$INPUTS/world4_level1_win.txt"; } >"$WORK/ride.txt"
-run_game 0 "$WORK/menu" --headless --assets "$ASSETS" --scene Menu --run-for 20 --input "$WORK/ride.txt" --seed 7 \
-    --log-time --trace --ads-interstitial not-ready --ads-rewarded not-ready --data-dir "$WORK/menu-data"
+menu_ride "$WORK/menu" 7 "$WORK/menu-data" World4_Level1 "$WORK/menu.txt" "$INPUTS/world4_level1_win.txt" --run-for 20
 expect_grep "$WORK/menu" '^\[[0-9.]+\] Victory$' "level 1 from the menu was not won"
 expect_grep "$WORK/menu" '^\[[0-9.]+\] trace store World4HighestLevel 2$' "progress did not move to level 2"
 expect_grep "$WORK/menu" '^\[[0-9.]+\] trace sound rocket$' "the rocket made no sound"
