@@ -68,12 +68,14 @@ bool ThangMay::pressesIntoSolid() const {
     if (!lift) return false;
     const glm::vec2 dir(Move_direction.x, Move_direction.y);
     if (glm::length(dir) <= 0.f) return false;
-    for (const BodyContact& c : lift->solidContacts()) {
+    lift->solidContacts(liftContacts_);
+    for (const BodyContact& c : liftContacts_) {
         const Body* loose = c.other->attachedBody();
         if (!loose || loose->type() != BodyType::Dynamic) continue;
         // Only what lies ahead of the lift on this leg is pushed.
         if (glm::dot(-c.normal, dir) < kFacing) continue;
-        for (const BodyContact& back : loose->solidContacts()) {
+        loose->solidContacts(looseContacts_);
+        for (const BodyContact& back : looseContacts_) {
             const Body* beyond = back.other->attachedBody();
             if (beyond == lift || (beyond && beyond->type() == BodyType::Dynamic)) continue;
             if (glm::dot(back.normal, dir) > -kFacing) continue;

@@ -11,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/Body.h"
 
 namespace tr {
 
@@ -49,6 +50,10 @@ public:
 private:
     /// Unit direction from bodyPos to waypoint `index` (zero when on it, or the waypoint has gone).
     glm::vec3 directionTo(int i) const;
+
+    // Asked every physics step: kept between steps so the check does not allocate.
+    mutable std::vector<BodyContact> liftContacts_;
+    mutable std::vector<BodyContact> looseContacts_;
 };
 
 } // namespace tr

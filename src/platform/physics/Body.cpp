@@ -476,9 +476,9 @@ void Body::sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-std::vector<BodyContact> Body::solidContacts() const {
-    std::vector<BodyContact> out;
-    if (!simulated()) return out;
+void Body::solidContacts(std::vector<BodyContact>& out) const {
+    out.clear();
+    if (!simulated()) return;
     for (b2ContactEdge* edge = body_->GetContactList(); edge; edge = edge->next) {
         b2Contact* c = edge->contact;
         if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
@@ -497,7 +497,6 @@ std::vector<BodyContact> Body::solidContacts() const {
         bc.normal = toGlm(ownIsA ? -wm.normal : wm.normal);
         out.push_back(bc);
     }
-    return out;
 }
 
 } // namespace tr

@@ -126,8 +126,9 @@ public:
     bool frozen() const { return frozen_; }
 
     /// The solid (non-trigger) contacts touching this body now: how deep something presses into
-    /// it, and from where. Empty while the body is out of the simulation.
-    std::vector<BodyContact> solidContacts() const;
+    /// it, and from where. Empty while the body is out of the simulation. Fills the caller's list
+    /// (cleared first), so a trap that asks every step keeps one buffer instead of allocating.
+    void solidContacts(std::vector<BodyContact>& out) const;
 
     // For the physics module -----------------------------------------------------------------------
     b2Body* box2d() const { return body_; }
