@@ -182,6 +182,7 @@ void ContactEvents::processChanges() {
 }
 
 void ContactEvents::deliverStays() {
+    const std::uint64_t components = Entity::componentsAdded();
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
         if (!t.used) continue;
@@ -189,7 +190,14 @@ void ContactEvents::deliverStays() {
             t.fresh = false;
             continue;
         }
-        if (t.trigger || !t.entered || t.count == 0) continue;
+        if (t.trigger || !t.entered || t.count == 0 || t.deafAt == components) continue;
+        // Most touches are heard by nobody who cares for stays (a drop on the ground, a wheel on
+        // the road): they are passed over before anything is gathered for them.
+        if (!t.refA || !t.refB) continue;
+        if (deafToStays(t.a) && deafToStays(t.b)) {
+            t.deafAt = components;
+            continue;
+        }
         if (!live(t.a, t.refA) || !live(t.b, t.refB)) continue;
         send(i, Kind::Stay);
     }
@@ -207,6 +215,14 @@ void ContactEvents::deliverBreaks() {
             if (b->alive() && b->enabled() && b->entity()->activeInHierarchy()) b->onJointBreak(*j);
     }
     breaks_.clear();
+}
+
+bool ContactEvents::deafToStays(Collider* c) {
+    // The same two lists listeners() reads, whether or not their entities are active: a list
+    // that is deaf now is deaf to every stay, heard or not.
+    if (!c->listeners[0].deafToStays(*c->entity())) return false;
+    Body* body = c->eventBody();
+    return !body || body->entity() == c->entity() || c->listeners[1].deafToStays(*body->entity());
 }
 
 void ContactEvents::listeners(Collider* c, std::vector<Behaviour*>& out) {
