@@ -18,10 +18,6 @@
 namespace tr {
 
 namespace {
-std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
-    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
-}
-
 bool live(Collider* c, const Ref<Collider>& ref) { return ref && c->isActiveAndEnabled(); }
 
 Entity* sideEntity(Collider* c) {
@@ -33,7 +29,7 @@ Entity* sideEntity(Collider* c) {
 // Box2D's callbacks ---------------------------------------------------------------------------------
 
 std::size_t ContactEvents::touchFor(Collider& a, Collider& b) {
-    std::uint64_t key = pairKey(a.physicsId(), b.physicsId());
+    std::uint64_t key = contactPairKey(a.physicsId(), b.physicsId());
     if (auto it = index_.find(key); it != index_.end()) return it->second;
     std::size_t i;
     if (!free_.empty()) {
@@ -100,7 +96,7 @@ void ContactEvents::EndContact(b2Contact* c) {
     Collider* a = Collider::of(c->GetFixtureA());
     Collider* b = Collider::of(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    auto it = index_.find(pairKey(a->physicsId(), b->physicsId()));
+    auto it = index_.find(contactPairKey(a->physicsId(), b->physicsId()));
     if (it == index_.end()) return;
     Touch& t = touches_[it->second];
     if (t.contact == c) t.contact = nullptr;
@@ -116,7 +112,7 @@ void ContactEvents::begin(Collider& a, Collider& b, bool trigger) {
 }
 
 void ContactEvents::end(Collider& a, Collider& b) {
-    auto it = index_.find(pairKey(a.physicsId(), b.physicsId()));
+    auto it = index_.find(contactPairKey(a.physicsId(), b.physicsId()));
     if (it == index_.end()) return;
     if (touches_[it->second].count > 0) --touches_[it->second].count;
     changed(it->second);

@@ -20,6 +20,11 @@ class Joint;
 class PhysicsWorld;
 struct Collision;
 
+/// One key for a pair of colliders' physics ids, the same whichever side comes first.
+inline std::uint64_t contactPairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+}
+
 class ContactEvents : public b2ContactListener {
 public:
     explicit ContactEvents(PhysicsWorld& world) : world_(world) {}

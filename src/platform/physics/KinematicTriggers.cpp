@@ -15,10 +15,6 @@
 namespace tr {
 
 namespace {
-std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
-    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
-}
-
 KinematicTriggers::Part partOf(b2Fixture* f) {
     KinematicTriggers::Part p;
     p.fixture = f;
@@ -124,7 +120,7 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
             }
         }
     }
-    for (auto& [a, b] : found_) now_.push_back({pairKey(a->physicsId(), b->physicsId()), a, b});
+    for (auto& [a, b] : found_) now_.push_back({contactPairKey(a->physicsId(), b->physicsId()), a, b});
     std::sort(now_.begin(), now_.end());
     now_.erase(
         std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
