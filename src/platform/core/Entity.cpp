@@ -316,6 +316,7 @@ Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) 
     Component* raw = c.get();
     raw->entity_ = this;
     components_.push_back(std::move(c));
+    ++componentsAdded_;
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
     if (behaviour && engine()) engine()->lifecycle().attached(*behaviour);
     if (!deferAttach) {
