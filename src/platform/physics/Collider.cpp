@@ -4,6 +4,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_world.h>
+#include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
 
@@ -252,11 +253,15 @@ void Collider::syncIn() {
         return;
     }
     stamp_ = stamp;
-    // A collider on its body's own entity was just moved with it: the body has read the frame.
+    // A body moved in this pass has read its entity's frame: the colliders on it and below it
+    // need not read it again.
     b2Transform frame;
-    if (!host || host->entity() != entity() || !host->frameRead(stamp, world_->syncPass(), frame))
-        frame = phys::entityFrame(host ? *host->entity() : *entity());
-    if (!phys::finite(frame.p) || !phys::finite(frame.q.GetAngle())) return;
+    const Entity* frameOf = host ? host->entity() : entity();
+    if (!host ||
+        !host->frameRead(frameOf == entity() ? stamp : frameOf->chainMoveStamp(), world_->syncPass(), frame))
+        frame = phys::entityFrame(*frameOf);
+    // Sine and cosine are finite exactly when the angle they came from is.
+    if (!phys::finite(frame.p) || !std::isfinite(frame.q.c) || !std::isfinite(frame.q.s)) return;
     if (ownBody_) {
         ownBody_->SetTransform(frame.p, frame.q.GetAngle());
         phys::wakeAround(ownBody_);
