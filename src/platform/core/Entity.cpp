@@ -41,6 +41,13 @@ Entity::~Entity() {
 
 Engine* Entity::engine() const { return scene_ ? scene_->engine() : nullptr; }
 
+void Entity::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    for (auto& c : components_)
+        if (c->alive()) c->onTagChanged();
+}
+
 void Entity::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
