@@ -18,10 +18,6 @@
 namespace tr {
 
 namespace {
-std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
-    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
-}
-
 bool live(Collider* c, const Ref<Collider>& ref) { return ref && c->isActiveAndEnabled(); }
 
 Entity* sideEntity(Collider* c) {
@@ -33,7 +29,7 @@ Entity* sideEntity(Collider* c) {
 // Box2D's callbacks ---------------------------------------------------------------------------------
 
 std::size_t ContactEvents::touchFor(Collider& a, Collider& b) {
-    std::uint64_t key = pairKey(a.physicsId(), b.physicsId());
+    std::uint64_t key = contactPairKey(a.physicsId(), b.physicsId());
     if (auto it = index_.find(key); it != index_.end()) return it->second;
     std::size_t i;
     if (!free_.empty()) {
@@ -100,7 +96,7 @@ void ContactEvents::EndContact(b2Contact* c) {
     Collider* a = Collider::of(c->GetFixtureA());
     Collider* b = Collider::of(c->GetFixtureB());
     if (!a || !b || a == b) return;
-    auto it = index_.find(pairKey(a->physicsId(), b->physicsId()));
+    auto it = index_.find(contactPairKey(a->physicsId(), b->physicsId()));
     if (it == index_.end()) return;
     Touch& t = touches_[it->second];
     if (t.contact == c) t.contact = nullptr;
@@ -116,7 +112,7 @@ void ContactEvents::begin(Collider& a, Collider& b, bool trigger) {
 }
 
 void ContactEvents::end(Collider& a, Collider& b) {
-    auto it = index_.find(pairKey(a.physicsId(), b.physicsId()));
+    auto it = index_.find(contactPairKey(a.physicsId(), b.physicsId()));
     if (it == index_.end()) return;
     if (touches_[it->second].count > 0) --touches_[it->second].count;
     changed(it->second);
@@ -182,6 +178,7 @@ void ContactEvents::processChanges() {
 }
 
 void ContactEvents::deliverStays() {
+    const std::uint64_t components = Entity::componentsAdded();
     for (std::size_t i = 0; i < touches_.size(); ++i) {
         Touch& t = touches_[i];
         if (!t.used) continue;
@@ -189,7 +186,14 @@ void ContactEvents::deliverStays() {
             t.fresh = false;
             continue;
         }
-        if (t.trigger || !t.entered || t.count == 0) continue;
+        if (t.trigger || !t.entered || t.count == 0 || t.deafAt == components) continue;
+        // Most touches are heard by nobody who cares for stays (a drop on the ground, a wheel on
+        // the road): they are passed over before anything is gathered for them.
+        if (!t.refA || !t.refB) continue;
+        if (deafToStays(t.a) && deafToStays(t.b)) {
+            t.deafAt = components;
+            continue;
+        }
         if (!live(t.a, t.refA) || !live(t.b, t.refB)) continue;
         send(i, Kind::Stay);
     }
@@ -207,6 +211,14 @@ void ContactEvents::deliverBreaks() {
             if (b->alive() && b->enabled() && b->entity()->activeInHierarchy()) b->onJointBreak(*j);
     }
     breaks_.clear();
+}
+
+bool ContactEvents::deafToStays(Collider* c) {
+    // The same two lists listeners() reads, whether or not their entities are active: a list
+    // that is deaf now is deaf to every stay, heard or not.
+    if (!c->listeners[0].deafToStays(*c->entity())) return false;
+    Body* body = c->eventBody();
+    return !body || body->entity() == c->entity() || c->listeners[1].deafToStays(*body->entity());
 }
 
 void ContactEvents::listeners(Collider* c, std::vector<Behaviour*>& out) {

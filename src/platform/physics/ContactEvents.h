@@ -20,6 +20,11 @@ class Joint;
 class PhysicsWorld;
 struct Collision;
 
+/// One key for a pair of colliders' physics ids, the same whichever side comes first.
+inline std::uint64_t contactPairKey(std::uint32_t a, std::uint32_t b) {
+    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+}
+
 class ContactEvents : public b2ContactListener {
 public:
     explicit ContactEvents(PhysicsWorld& world) : world_(world) {}
@@ -56,6 +61,9 @@ private:
         bool fresh = false;   ///< entered this step: no stay yet
         bool queued = false;
         bool used = false;
+        /// Entity::componentsAdded() when no behaviour of either side wanted stays (0: not
+        /// known): until a component is added somewhere, nobody can start wanting them.
+        std::uint64_t deafAt = 0;
         b2Contact* contact = nullptr; ///< one of the touching Box2D contacts, for stay data
         glm::vec2 point{0.f}, normal{0.f}, relative{0.f}; ///< at impact; normal a->b, velocity b-a
     };
@@ -70,6 +78,8 @@ private:
     void contactData(std::size_t i, b2Contact* c, glm::vec2& point, glm::vec2& normal,
                      glm::vec2& relative) const;
     static void listeners(Collider* c, std::vector<Behaviour*>& out);
+    /// No behaviour that hears `c`'s events wants stays.
+    static bool deafToStays(Collider* c);
     static void call(const std::vector<Behaviour*>& to, Kind kind, bool trigger, const Collision& col);
 
     PhysicsWorld& world_;

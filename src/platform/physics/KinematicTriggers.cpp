@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <box2d/b2_body.h>
+#include <box2d/b2_broad_phase.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_contact_manager.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -13,81 +15,112 @@
 namespace tr {
 
 namespace {
-std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
-    return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+KinematicTriggers::Part partOf(b2Fixture* f) {
+    KinematicTriggers::Part p;
+    p.fixture = f;
+    p.body = f->GetBody();
+    p.collider = Collider::of(f);
+    p.children = f->GetShape()->GetChildCount();
+    p.sensor = f->IsSensor();
+    return p;
 }
 
-struct Finder : b2QueryCallback {
-    b2Fixture* self = nullptr;
+/// Whether child `child` of `self` (its box `box`) overlaps `other` of a static or kinematic
+/// body, with the pair's filter; `first`..`last` are the children of `other` worth testing.
+bool overlaps(const KinematicTriggers::Part& self, int child, const b2AABB& box, b2Fixture* other, int first,
+              int last, b2ContactFilter& filter) {
+    b2Body* ob = other->GetBody();
+    if (ob == self.body || ob->GetType() == b2_dynamicBody) return false;
+    if (!self.sensor && !other->IsSensor()) return false;
+    Collider* b = Collider::of(other);
+    if (!self.collider || !b || self.collider == b || !filter.ShouldCollide(self.fixture, other))
+        return false;
+    const b2Transform& xa = self.body->GetTransform();
+    const b2Transform& xb = ob->GetTransform();
+    for (int j = first; j < last; ++j) {
+        if (!b2TestOverlap(box, other->GetAABB(j))) continue;
+        if (b2TestOverlap(self.fixture->GetShape(), child, other->GetShape(), j, xa, xb)) return true;
+    }
+    return false;
+}
+
+/// A kinematic trigger meets solid things too: the broad phase is asked, proxy by proxy, so that
+/// a terrain chain is tested only at the segments near the trigger, once each.
+struct Sweep {
+    const b2BroadPhase* broadPhase = nullptr;
+    const KinematicTriggers::Part* self = nullptr;
     int child = 0;
     b2AABB box;
     b2ContactFilter* filter = nullptr;
     std::vector<std::pair<Collider*, Collider*>>* found = nullptr;
 
-    bool ReportFixture(b2Fixture* other) override {
-        b2Body* ob = other->GetBody();
-        if (ob == self->GetBody() || ob->GetType() == b2_dynamicBody) return true;
-        if (!self->IsSensor() && !other->IsSensor()) return true;
-        Collider* a = Collider::of(self);
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* other = proxy->fixture;
+        if (!b2TestOverlap(box, proxy->aabb)) return true;
         Collider* b = Collider::of(other);
-        if (!a || !b || a == b || !filter->ShouldCollide(self, other)) return true;
-        const b2Transform& xa = self->GetBody()->GetTransform();
-        const b2Transform& xb = ob->GetTransform();
-        for (int j = 0; j < other->GetShape()->GetChildCount(); ++j) {
-            if (!b2TestOverlap(box, other->GetAABB(j))) continue;
-            if (b2TestOverlap(self->GetShape(), child, other->GetShape(), j, xa, xb)) {
-                found->emplace_back(a, b);
-                break;
-            }
-        }
+        // One pair is enough: the other segments of the same chain need no test.
+        if (!found->empty() && found->back().first == self->collider && found->back().second == b)
+            return true;
+        if (overlaps(*self, child, box, other, proxy->childIndex, proxy->childIndex + 1, *filter))
+            found->emplace_back(self->collider, b);
         return true;
     }
 };
 } // namespace
 
-void KinematicTriggers::gatherSensors(b2World& world) {
+void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
     sensors_.clear();
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    movers_.clear();
+    gatheredFrom_ = bodies;
+    dirty_ = false;
+    b2World* world = nullptr;
+    for (Body* body : bodies) {
+        b2Body* b = body->box2d();
+        if (!b || b->GetType() != b2_kinematicBody) continue;
+        world = b->GetWorld();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) movers_.push_back(partOf(f));
+    }
+    if (!world) return;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
         if (b->GetType() == b2_dynamicBody) continue;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            if (f->IsSensor() && Collider::of(f)) sensors_.push_back(f);
+            if (f->IsSensor() && Collider::of(f)) sensors_.push_back(partOf(f));
     }
-    sensorsDirty_ = false;
 }
 
 void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter& filter,
                                ContactEvents& events) {
     now_.clear();
     found_.clear();
-    for (Body* body : bodies) {
-        b2Body* b = body->box2d();
-        if (!b || b->GetType() != b2_kinematicBody || !b->IsEnabled()) continue;
-        if (sensorsDirty_) gatherSensors(*b->GetWorld());
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                Finder q;
-                q.self = f;
+    if (dirty_ || bodies != gatheredFrom_) gather(bodies);
+    for (const Part& m : movers_) {
+        if (!m.body->IsEnabled()) continue;
+        for (int i = 0; i < m.children; ++i) {
+            const b2AABB& box = m.fixture->GetAABB(i);
+            if (m.sensor) {
+                Sweep q;
+                q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
+                q.self = &m;
                 q.child = i;
-                q.box = f->GetAABB(i);
+                q.box = box;
                 q.filter = &filter;
                 q.found = &found_;
-                if (f->IsSensor()) {
-                    // A kinematic trigger meets solid things too: ask the broad phase.
-                    b->GetWorld()->QueryAABB(&q, q.box);
-                    continue;
-                }
-                for (b2Fixture* s : sensors_) {
-                    if (!s->GetBody()->IsEnabled()) continue;
-                    for (int j = 0; j < s->GetShape()->GetChildCount(); ++j) {
-                        if (!b2TestOverlap(q.box, s->GetAABB(j))) continue;
-                        q.ReportFixture(s);
-                        break;
-                    }
+                m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
+                continue;
+            }
+            for (const Part& s : sensors_) {
+                if (!s.body->IsEnabled()) continue;
+                for (int j = 0; j < s.children; ++j) {
+                    if (!b2TestOverlap(box, s.fixture->GetAABB(j))) continue;
+                    if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
+                        found_.emplace_back(m.collider, s.collider);
+                    break;
                 }
             }
         }
     }
-    for (auto& [a, b] : found_) now_.push_back({pairKey(a->physicsId(), b->physicsId()), a, b});
+    for (auto& [a, b] : found_) now_.push_back({contactPairKey(a->physicsId(), b->physicsId()), a, b});
     std::sort(now_.begin(), now_.end());
     now_.erase(
         std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+class b2Body;
 class b2Fixture;
 class b2World;
 
@@ -23,9 +24,19 @@ public:
     /// The collider lost its fixtures: its overlaps end.
     void forget(const Collider& c, ContactEvents& events);
     /// Fixtures came or went, or a body changed type: the triggers a solid kinematic body can
-    /// meet are gathered again.
-    void fixturesChanged() { sensorsDirty_ = true; }
-    void clear() { now_.clear(), before_.clear(), sensors_.clear(), sensorsDirty_ = true; }
+    /// meet, and the fixtures of the kinematic bodies, are gathered again.
+    void fixturesChanged() { dirty_ = true; }
+    void clear() { now_.clear(), before_.clear(), sensors_.clear(), movers_.clear(), dirty_ = true; }
+
+    /// A fixture with what is asked of it every step, read once: Box2D's child count is a
+    /// virtual call on the shape, and a saw's fixtures are tested against every zone each step.
+    struct Part {
+        b2Fixture* fixture = nullptr;
+        b2Body* body = nullptr;
+        Collider* collider = nullptr;
+        int children = 0;
+        bool sensor = false;
+    };
 
 private:
     struct Pair {
@@ -34,14 +45,19 @@ private:
         Collider* b;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
-    void gatherSensors(b2World& world);
+    void gather(const std::vector<Body*>& bodies);
 
     std::vector<Pair> now_, before_;
     /// Trigger fixtures on static and kinematic bodies: the only things a solid kinematic body
     /// can report an overlap with. A level has a handful, so these are tested one by one rather
     /// than by asking the broad phase for everything near every moving saw.
-    std::vector<b2Fixture*> sensors_;
-    bool sensorsDirty_ = true;
+    std::vector<Part> sensors_;
+    /// The fixtures of the kinematic bodies passed to update(), in their order.
+    std::vector<Part> movers_;
+    /// The bodies movers_ was gathered from: the list passed in is made again after bodies come
+    /// and go, or change type.
+    std::vector<Body*> gatheredFrom_;
+    bool dirty_ = true;
     std::vector<std::pair<Collider*, Collider*>> found_;
 };
 

@@ -16,9 +16,19 @@ const std::vector<Ref<Behaviour>>& ListenerList::of(const Entity& e) {
     size_ = comps.size();
     last_ = comps.empty() ? nullptr : comps.back()->lifetime();
     list_.clear();
+    deaf_ = false;
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->alive()) list_.emplace_back(b);
     return list_;
+}
+
+bool ListenerList::deafToStays(const Entity& e) {
+    const auto& list = of(e);
+    if (deaf_) return true;
+    for (const Ref<Behaviour>& r : list)
+        if (Behaviour* b = r.get(); b && b->hearsContactStays()) return false;
+    deaf_ = true;
+    return true;
 }
 
 } // namespace tr

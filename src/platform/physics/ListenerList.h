@@ -18,6 +18,10 @@ class ListenerList {
 public:
     /// The behaviours on `e` (alive when the list was made; check each before calling it).
     const std::vector<Ref<Behaviour>>& of(const Entity& e);
+    /// True when none of the behaviours on `e` wants contact stays, so a stay for it is not worth
+    /// working out. A behaviour never takes up stays again once it is found to ignore them, so
+    /// the answer holds until the list is made again.
+    bool deafToStays(const Entity& e);
 
 private:
     const Entity* entity_ = nullptr;
@@ -27,6 +31,7 @@ private:
     /// always a different last component.
     std::shared_ptr<Lifetime> last_;
     std::vector<Ref<Behaviour>> list_;
+    bool deaf_ = false; ///< every behaviour of list_ ignores stays
 };
 
 } // namespace tr

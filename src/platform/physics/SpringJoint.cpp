@@ -8,7 +8,8 @@
 namespace tr {
 
 namespace {
-b2DistanceJoint* distanceJoint(b2Joint* j) { return static_cast<b2DistanceJoint*>(j); }
+// Box2D has no spring joint of its own: a spring is a distance joint with stiffness.
+b2DistanceJoint* springOf(b2Joint* j) { return static_cast<b2DistanceJoint*>(j); }
 } // namespace
 
 void SpringJoint::describe(TypeBuilder<SpringJoint>& t) {
@@ -39,14 +40,14 @@ void SpringJoint::applyStiffness() {
     if (!joint_) return;
     float stiffness, damping;
     b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint_->GetBodyA(), joint_->GetBodyB());
-    distanceJoint(joint_)->SetStiffness(stiffness);
-    distanceJoint(joint_)->SetDamping(damping);
+    springOf(joint_)->SetStiffness(stiffness);
+    springOf(joint_)->SetDamping(damping);
 }
 
 void SpringJoint::setDistance(float metres) {
     if (!phys::finite(metres)) return;
     distance_ = metres;
-    if (joint_) distanceJoint(joint_)->SetLength(metres >= 0.f ? metres : measured_);
+    if (joint_) springOf(joint_)->SetLength(metres >= 0.f ? metres : measured_);
 }
 
 void SpringJoint::setFrequency(float hertz) {
@@ -61,6 +62,6 @@ void SpringJoint::setDampingRatio(float ratio) {
     applyStiffness();
 }
 
-float SpringJoint::currentLength() const { return joint_ ? distanceJoint(joint_)->GetCurrentLength() : 0.f; }
+float SpringJoint::currentLength() const { return joint_ ? springOf(joint_)->GetCurrentLength() : 0.f; }
 
 } // namespace tr

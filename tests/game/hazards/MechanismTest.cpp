@@ -140,12 +140,13 @@ TEST_F(HazardTest, ColourCyclerStepsThroughItsColoursAndLeavesASingleOneAlone) {
              colours + "}]}");
         Sprite* s = find("Lamp")->get<Sprite>();
         const bool cycles = std::string(colours).find("0000ff") != std::string::npos;
+        const Color green{0, 1, 0, 1}, red{1, 0, 0, 1}, blue{0, 0, 1, 1};
         run(0.08);
-        EXPECT_EQ(s->color, Color(0, 1, 0, 1)) << "scene colour until the first interval";
+        EXPECT_EQ(s->color, green) << "scene colour until the first interval";
         run(0.04);
-        EXPECT_EQ(s->color, cycles ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1)) << colours;
+        EXPECT_EQ(s->color, cycles ? red : green) << colours;
         run(0.12); // the interval is counted in frame times, so it may take one frame more
-        EXPECT_EQ(s->color, cycles ? Color(0, 0, 1, 1) : Color(0, 1, 0, 1)) << colours;
+        EXPECT_EQ(s->color, cycles ? blue : green) << colours;
     }
 }
 
