@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,9 +89,26 @@ public:
         const double first = std::chrono::duration<double, std::nano>(t1 - t0).count();
         const double second = std::chrono::duration<double, std::nano>(t2 - t1).count();
         bare.follow(*w, dt);
+        digest(*w);
         engineNs += engineFirst ? first : second;
         bareNs += engineFirst ? second : first;
         ++timed;
+    }
+
+    /// Every body's pose after every timed step, folded into one number: a change that should
+    /// leave the simulation alone must leave this alone too.
+    std::uint64_t poses = 1469598103934665603ull;
+    void digest(PhysicsWorld& w) {
+        auto fold = [this](float v) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            poses = (poses ^ bits) * 1099511628211ull;
+        };
+        for (b2Body* b = w.box2d().GetBodyList(); b; b = b->GetNext()) {
+            fold(b->GetPosition().x);
+            fold(b->GetPosition().y);
+            fold(b->GetAngle());
+        }
     }
 
     [[gnu::noinline, gnu::noipa]] static void engineStep(PhysicsWorld& w, float dt) { w.step(dt); }
@@ -208,8 +226,9 @@ int main(int argc, char** argv) {
             }
             char end[48] = "not won";
             if (won) std::snprintf(end, sizeof end, "won at %.2f s", at);
-            std::printf("%s: %ld steps timed, %d riders, %s, wall ratio %.3f\n", r.name.c_str(), timing.timed,
-                        riders, end, timing.engineNs / timing.bareNs);
+            std::printf("%s: %ld steps timed, %d riders, %s, poses %016llx, wall ratio %.3f\n",
+                        r.name.c_str(), timing.timed, riders, end,
+                        static_cast<unsigned long long>(timing.poses), timing.engineNs / timing.bareNs);
             return 0;
         }
         std::fprintf(stderr, "no ride named %s (see --list)\n", argv[2]);

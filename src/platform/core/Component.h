@@ -34,6 +34,8 @@ public:
     virtual void onLiveChanged(bool /*live*/) {}
     /// The entity's layer changed.
     virtual void onLayerChanged() {}
+    /// The entity's tag changed.
+    virtual void onTagChanged() {}
     /// The entity (or this component) is being destroyed; Refs already read as empty.
     virtual void onDestroying() {}
 

@@ -41,6 +41,13 @@ Entity::~Entity() {
 
 Engine* Entity::engine() const { return scene_ ? scene_->engine() : nullptr; }
 
+void Entity::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    for (auto& c : components_)
+        if (c->alive()) c->onTagChanged();
+}
+
 void Entity::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
@@ -155,6 +162,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         self = scene_->detach(this);
     }
     parent_ = parent;
+    touchPose();
     if (parent)
         parent->children_.push_back(std::move(self));
     else
@@ -178,6 +186,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
 }
 
 void Entity::touchMoved() {
+    touchPose();
     if (Engine* e = engine()) {
         moveStamp_ = e->nextMoveStamp();
         e->noteMoved(this);
@@ -201,7 +210,14 @@ void Entity::setLocalScale(glm::vec3 s) {
 float Entity::localAngle() const { return zAngleOf(localRot_); }
 void Entity::setLocalAngle(float degrees) { setLocalRotation(zRotation(degrees)); }
 
+std::uint64_t Entity::chainPoseStamp() const {
+    std::uint64_t s = poseStamp_;
+    for (const Entity* p = parent_; p; p = p->parent_) s = std::max(s, p->poseStamp_);
+    return s;
+}
+
 glm::mat4 Entity::worldMatrix() const {
+    if (fresh(matrixAt_)) return matrix_;
     // Translate * rotate * scale written out: the same numbers without two full 4x4 products,
     // and moved colliders ask for this every step.
     glm::mat4 m = glm::toMat4(localRot_);
@@ -209,12 +225,17 @@ glm::mat4 Entity::worldMatrix() const {
     m[1] = glm::vec4(glm::vec3(m[1]) * localScale_.y, 0.f);
     m[2] = glm::vec4(glm::vec3(m[2]) * localScale_.z, 0.f);
     m[3] = glm::vec4(localPos_, 1.f);
-    return parent_ ? parent_->worldMatrix() * m : m;
+    matrix_ = parent_ ? parent_->worldMatrix() * m : m;
+    matrixAt_ = poseClock_;
+    return matrix_;
 }
 
 glm::vec3 Entity::position() const {
     if (!parent_) return localPos_;
-    return parent_->transformPoint(localPos_);
+    if (fresh(positionAt_)) return position_;
+    position_ = parent_->transformPoint(localPos_);
+    positionAt_ = poseClock_;
+    return position_;
 }
 
 void Entity::setPosition(glm::vec3 world) {
@@ -222,14 +243,32 @@ void Entity::setPosition(glm::vec3 world) {
     touchMoved();
 }
 
-glm::quat Entity::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+glm::quat Entity::rotation() const {
+    if (!parent_) return localRot_;
+    if (fresh(rotationAt_)) return rotation_;
+    rotation_ = parent_->rotation() * localRot_;
+    rotationAt_ = poseClock_;
+    return rotation_;
+}
+
+glm::quat Entity::inverseRotation() const {
+    if (fresh(inverseAt_)) return inverse_;
+    inverse_ = glm::inverse(rotation());
+    inverseAt_ = poseClock_;
+    return inverse_;
+}
 
 void Entity::setRotation(glm::quat world) {
-    localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    localRot_ = glm::normalize(parent_ ? parent_->inverseRotation() * world : world);
     touchMoved();
 }
 
-float Entity::angle() const { return zAngleOf(rotation()); }
+float Entity::angle() const {
+    if (fresh(angleAt_)) return angle_;
+    angle_ = zAngleOf(rotation());
+    angleAt_ = poseClock_;
+    return angle_;
+}
 void Entity::setAngle(float degrees) {
     // Keep any tilt about x and y (a mirrored sprite, say) and set only the z angle.
     glm::quat cur = rotation();
@@ -251,7 +290,11 @@ glm::vec3 Entity::transformPoint(glm::vec3 local) const {
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
     // Local rotations are kept normalised: the conjugate is the inverse.
-    p = glm::inverse(localRot_) * (p - localPos_);
+    if (localInverseAt_ != poseStamp_) {
+        localInverse_ = glm::inverse(localRot_);
+        localInverseAt_ = poseStamp_;
+    }
+    p = localInverse_ * (p - localPos_);
     if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
@@ -268,11 +311,12 @@ std::uint64_t Entity::chainMoveStamp() const {
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
         localPos_ = parent_->inverseTransformPoint(position);
-        localRot_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+        localRot_ = glm::normalize(parent_->inverseRotation() * rotation);
     } else {
         localPos_ = position;
         localRot_ = rotation;
     }
+    touchPose();
 }
 
 Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) {

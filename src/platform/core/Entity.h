@@ -26,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     int layer() const { return layer_; }
     void setLayer(int layer);
     std::uint64_t serial() const { return serial_; }
@@ -73,6 +73,8 @@ public:
     void setPosition(glm::vec3 world);
     glm::quat rotation() const;
     void setRotation(glm::quat world);
+    /// The inverse of rotation().
+    glm::quat inverseRotation() const;
     /// World z angle in degrees, 0..360, positive counter-clockwise.
     float angle() const;
     void setAngle(float degrees);
@@ -91,6 +93,9 @@ public:
     std::uint64_t chainMoveStamp() const;
     /// Pose write that does not count as a move by code (physics writing back its result).
     void setWorldPoseQuiet(glm::vec3 position, glm::quat rotation);
+    /// Highest pose stamp of this entity and its ancestors: bumped by every change of a local
+    /// pose or a parent, quiet ones included. World poses computed since are still true.
+    std::uint64_t chainPoseStamp() const;
 
     // Components -----------------------------------------------------------------------------------
     template <class T, class... Args>
@@ -155,6 +160,10 @@ private:
     void markDestroyed();
     void setSceneRecursive(Scene* s);
     void touchMoved();
+    /// Any change of the local pose or the parent: world poses read before no longer hold.
+    void touchPose() { poseStamp_ = ++poseClock_; }
+    /// Whether a world value computed at pose clock `at` still holds.
+    bool fresh(std::uint64_t at) const { return at != 0 && chainPoseStamp() <= at; }
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -173,6 +182,20 @@ private:
     std::uint64_t movedEpoch_ = 0; ///< the engine's list of moved entities holds this one
     std::uint64_t serial_ = 0;
     static inline std::uint64_t componentsAdded_ = 1;
+
+    // World poses are read far more often than changed (physics reads a moved part and writes
+    // back its children every step): each is kept with the pose clock it was computed at, and
+    // computed exactly as before when anything along the chain changed since.
+    static inline std::uint64_t poseClock_ = 0;
+    std::uint64_t poseStamp_ = ++poseClock_;
+    mutable std::uint64_t positionAt_ = 0, rotationAt_ = 0, inverseAt_ = 0, angleAt_ = 0, matrixAt_ = 0;
+    mutable std::uint64_t localInverseAt_ = 0; ///< the poseStamp_ localInverse_ is of
+    mutable glm::vec3 position_{0.f};
+    mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::quat inverse_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::quat localInverse_{1.f, 0.f, 0.f, 0.f};
+    mutable float angle_ = 0.f;
+    mutable glm::mat4 matrix_{1.f};
 };
 
 /// Normalises an angle in degrees into [0, 360).

@@ -80,6 +80,7 @@ std::unique_ptr<Entity> Scene::detach(Entity* e) {
 
 void Scene::attachRoot(std::unique_ptr<Entity> e) {
     e->parent_ = nullptr;
+    e->touchPose();
     roots_.push_back(std::move(e));
 }
 

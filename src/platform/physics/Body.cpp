@@ -1,6 +1,8 @@
 #include "platform/physics/Body.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
@@ -36,6 +38,17 @@ b2BodyType box2dType(BodyType t) {
 bool samePose(const b2Transform& a, const b2Transform& b) {
     const float dc = a.q.c - b.q.c, ds = a.q.s - b.q.s;
     return (a.p - b.p).LengthSquared() < 1e-10f && dc * dc + ds * ds < 1e-10f;
+}
+
+// Bit for bit: +0 and -0 compare equal but turn into angles of different signs.
+bool sameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+bool sameBits(const glm::quat& a, const glm::quat& b) {
+    return sameBits(a.w, b.w) && sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
 bool refuse(const Body& b, bool ok, const char* what) {
@@ -179,12 +192,17 @@ void Body::readPoseBasis() {
     Entity* e = entity();
     glm::quat q = e->rotation();
     readPoseBasis(q, zAngleOf(q), e->position().z);
+    sameRotation_ = false;
 }
 
 void Body::readPoseBasis(const glm::quat& q, float zAngle, float z) {
-    Entity* e = entity();
     tilt_ = zRotation(-zAngle) * q;
     tilted_ = std::abs(tilt_.x) + std::abs(tilt_.y) + std::abs(tilt_.z) > 1e-6f;
+    readPoseBasis(z);
+}
+
+void Body::readPoseBasis(float z) {
+    Entity* e = entity();
     z_ = z;
     // Where the body hangs changes only when entities change parents or bodies come and go: a
     // lift moved every step need not look through its ancestors every step.
@@ -217,22 +235,37 @@ void Body::syncIn(float dt) {
         moved = !samePose(phys::entityFrameToCompare(*e), body_->GetTransform());
     if (!moved) return;
     stamp_ = stamp;
-    // The entity's pose is read once: each read walks up through every ancestor.
     const glm::vec3 pos = e->position();
     const glm::quat rot = e->rotation();
-    const float zAngle = zAngleOf(rot);
-    const b2Transform f(b2Vec2(pos.x, pos.y), b2Rot(zAngle * phys::kDegToRad));
-    if (!phys::finite(f.p) || !phys::finite(f.q.GetAngle()) || !phys::finite(pos.z)) {
+    // A lift or a carried part moves without turning: what comes of the rotation alone (the z
+    // angle, the frame's sine and cosine, the tilt) is the same as last time.
+    const bool turned = !sameRotation_ || !sameBits(rot, lastRotation_);
+    if (turned) {
+        lastZAngle_ = e->angle();
+        lastRot_ = b2Rot(lastZAngle_ * phys::kDegToRad);
+        lastFrameAngle_ = lastRot_.GetAngle();
+    }
+    const float zAngle = lastZAngle_;
+    const b2Transform f(b2Vec2(pos.x, pos.y), lastRot_);
+    // The angle is finite exactly when the z angle is: sine and cosine of a finite number are.
+    if (!phys::finite(f.p) || !phys::finite(zAngle) || !phys::finite(pos.z)) {
+        sameRotation_ = false;
         freeze("was moved to a non-finite pose");
         return;
     }
-    readPoseBasis(rot, zAngle, pos.z);
+    if (turned) {
+        readPoseBasis(rot, zAngle, pos.z);
+        lastRotation_ = rot;
+        sameRotation_ = true;
+    } else {
+        readPoseBasis(pos.z);
+    }
     frame_ = f;
     frameStamp_ = stamp;
     framePass_ = world_->syncPass();
     // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them.
     const float now = body_->GetAngle();
-    const float a = now + phys::wrapPi(f.q.GetAngle() - now);
+    const float a = now + phys::wrapPi(lastFrameAngle_ - now);
     if (type_ == BodyType::Kinematic && body_->IsEnabled()) {
         b2Vec2 d = f.p - body_->GetPosition();
         // Box2D caps a step's travel; beyond that the body jumps instead.

@@ -174,6 +174,8 @@ private:
     void readPoseBasis();
     /// The same, from the entity's world rotation, z angle and depth already read.
     void readPoseBasis(const glm::quat& rotation, float zAngle, float z);
+    /// The same for a rotation unchanged since the last one read.
+    void readPoseBasis(float z);
     void applyVelocity();
     bool simulated() const { return body_ && !frozen_; }
 
@@ -203,6 +205,12 @@ private:
     bool tilted_ = false;                ///< tilt_ is more than no rotation
     b2Vec2 prevPos_{0.f, 0.f}, curPos_{0.f, 0.f};
     float prevAngle_ = 0.f, curAngle_ = 0.f;
+    // The rotation syncIn() last read, and what it made of it.
+    bool sameRotation_ = false; ///< lastRotation_ and what follows are from the last syncIn()
+    glm::quat lastRotation_{1.f, 0.f, 0.f, 0.f};
+    float lastZAngle_ = 0.f;
+    b2Rot lastRot_{0.f};
+    float lastFrameAngle_ = 0.f;
     bool carrying_ = false; ///< a kinematic body moved by code: its own velocity comes back after the step
     bool frozen_ = false;
 };

@@ -4,11 +4,13 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_world.h>
+#include <cmath>
 #include <cstring>
 #include <glm/common.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/AssetLibrary.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -44,6 +46,14 @@ void Collider::onLayerChanged() {
     // Box2D checks the contacts again at the next step and ends those the layers no longer allow.
     for (int i = 0; i < fixtureCount_; ++i)
         if (fixtures_[i]) fixtures_[i]->SetFilterData(filter());
+}
+
+void Collider::onTagChanged() {
+    // A collider that meets only one tag decided about this one when their boxes first touched:
+    // Box2D is asked to decide again. Nothing to do in a world without such colliders.
+    if (!world_ || !world_->hasOnlyTagged()) return;
+    for (int i = 0; i < fixtureCount_; ++i)
+        if (fixtures_[i]) fixtures_[i]->Refilter();
 }
 
 void Collider::onDestroying() {
@@ -106,6 +116,7 @@ b2Filter Collider::filter() const {
     f.maskBits = 0xFFFF;
     // Our contact filter reads the layer from here (see PhysicsWorld).
     f.groupIndex = int16(std::clamp(entity()->layer(), 0, 31));
+    if (!onlyTagged_.empty()) f.categoryBits |= kOnlyTaggedBit;
     return f;
 }
 
@@ -172,6 +183,7 @@ void Collider::rebuild() {
     fd.density = trigger_ ? 0.f : density_;
     fd.isSensor = trigger_;
     fd.filter = filter();
+    if (!onlyTagged_.empty()) world_->noteOnlyTagged();
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
     if (shapes.kind == ColliderShapes::Kind::Chain) {
         for (int i = 0; i < shapes.chainCount; ++i) {
@@ -241,11 +253,15 @@ void Collider::syncIn() {
         return;
     }
     stamp_ = stamp;
-    // A collider on its body's own entity was just moved with it: the body has read the frame.
+    // A body moved in this pass has read its entity's frame: the colliders on it and below it
+    // need not read it again.
     b2Transform frame;
-    if (!host || host->entity() != entity() || !host->frameRead(stamp, world_->syncPass(), frame))
-        frame = phys::entityFrame(host ? *host->entity() : *entity());
-    if (!phys::finite(frame.p) || !phys::finite(frame.q.GetAngle())) return;
+    const Entity* frameOf = host ? host->entity() : entity();
+    if (!host ||
+        !host->frameRead(frameOf == entity() ? stamp : frameOf->chainMoveStamp(), world_->syncPass(), frame))
+        frame = phys::entityFrame(*frameOf);
+    // Sine and cosine are finite exactly when the angle they came from is.
+    if (!phys::finite(frame.p) || !std::isfinite(frame.q.c) || !std::isfinite(frame.q.s)) return;
     if (ownBody_) {
         ownBody_->SetTransform(frame.p, frame.q.GetAngle());
         phys::wakeAround(ownBody_);
@@ -270,6 +286,27 @@ void Collider::setTrigger(bool on) {
     // Rebuilt, so that what touches it now ends as one kind and starts again as the other.
     rebuild();
     if (world_) world_->changed();
+}
+
+void Collider::setOnlyTagged(std::string tag) {
+    if (tag == onlyTagged_) return;
+    onlyTagged_ = std::move(tag);
+    if (world_ && !onlyTagged_.empty()) world_->noteOnlyTagged();
+    // Box2D looks at what touches it again at the next step and ends what the tag no longer lets in.
+    for (int i = 0; i < fixtureCount_; ++i)
+        if (fixtures_[i]) fixtures_[i]->SetFilterData(filter());
+}
+
+bool Collider::readTag(const FieldValue& j, std::string& out, const LoadContext& ctx, std::string& error) {
+    std::string tag;
+    if (!Codec<std::string>::read(j, tag, ctx, error)) return false;
+    if (const auto* lib = dynamic_cast<const AssetLibrary*>(ctx.assets);
+        lib && !tag.empty() && !lib->knownTag(tag)) {
+        error = "unknown tag \"" + tag + "\" (tags are listed in build.json)";
+        return false;
+    }
+    out = std::move(tag);
+    return true;
 }
 
 void Collider::setFriction(float f) {

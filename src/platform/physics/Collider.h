@@ -49,6 +49,14 @@ public:
     /// Density in kg/m^2 (>= 0). On a body with a mass set, only the ratios between its colliders matter.
     float density() const { return density_; }
     void setDensity(float kgPerSquareMetre);
+    /// Empty: it meets whatever its layer meets. Otherwise only colliders whose entity bears this
+    /// tag: a zone that cares for the rider's root alone then costs Box2D nothing for his limbs.
+    /// A tag changed later counts from the next step.
+    const std::string& onlyTagged() const { return onlyTagged_; }
+    void setOnlyTagged(std::string tag);
+    /// Set in the category bits of the fixtures of a collider that meets only one tag (nothing
+    /// else reads those bits: the layer travels in the group index).
+    static constexpr std::uint16_t kOnlyTaggedBit = 0x8000;
 
     /// The Body this collider belongs to: the nearest on its entity or an ancestor; nullptr when it
     /// stands alone (then it has a static body of its own that follows its entity).
@@ -100,11 +108,17 @@ protected:
                     [](T& c, const FieldValue& j, const LoadContext&, std::string& e) {
                         return readNumber(j, c.density_, 0.f, false, e);
                     });
+        t.fieldWith("onlyTagged", "a tag",
+                    [](T& c, const FieldValue& j, const LoadContext& ctx, std::string& e) {
+                        return readTag(j, c.onlyTagged_, ctx, e);
+                    });
     }
+    static bool readTag(const FieldValue& j, std::string& out, const LoadContext& ctx, std::string& error);
 
     void onAttached() override;
     void onLiveChanged(bool live) override;
     void onLayerChanged() override;
+    void onTagChanged() override;
     void onDestroying() override;
     /// Logs a problem with this collider once (until it changes).
     void warnOnce(const std::string& problem);
@@ -113,6 +127,7 @@ protected:
     float friction_ = 0.4f;
     float bounciness_ = 0.f;
     float density_ = 1.f;
+    std::string onlyTagged_;
 
 private:
     Body* findHost() const;

@@ -65,10 +65,21 @@ class PhysicsWorld::Filter : public b2ContactFilter {
 public:
     explicit Filter(const Settings& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return (s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u;
+        if (!((s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u)) return false;
+        if (!((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) & Collider::kOnlyTaggedBit))
+            return true;
+        return tagLetsIn(a, b) && tagLetsIn(b, a);
     }
 
 private:
+    /// A collider that meets only one tag lets in the colliders of entities that bear it.
+    static bool tagLetsIn(b2Fixture* picky, b2Fixture* other) {
+        if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
+        const Collider* p = Collider::of(picky);
+        const Collider* o = Collider::of(other);
+        return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
+    }
+
     const Settings& s_;
 };
 

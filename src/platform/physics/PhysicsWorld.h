@@ -102,6 +102,9 @@ public:
         kinematic_.fixturesChanged();
     }
     std::uint32_t newColliderId() { return ++colliderIds_; }
+    /// A collider of this world meets only one tag (from now on, tag changes are looked at).
+    void noteOnlyTagged() { onlyTagged_ = true; }
+    bool hasOnlyTagged() const { return onlyTagged_; }
     /// The static body joints without a connected body hold on to.
     b2Body* groundBody();
     ContactEvents& events() { return events_; }
@@ -149,6 +152,7 @@ private:
     };
     std::unordered_map<const Entity*, Parts> partsOf_; ///< this world's bodies and colliders by entity
     bool closing_ = false;
+    bool onlyTagged_ = false;
     float invDt_ = 50.f;
     std::uint64_t steps_ = 0;
     std::uint64_t syncPass_ = 0;

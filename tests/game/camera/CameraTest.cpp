@@ -1,10 +1,12 @@
 // The level camera: easing after its target, retargeting, holding after a game over, camera zones
 // and the screen shake.
+#include <box2d/b2_contact.h>
 #include <gtest/gtest.h>
 
 #include "game/camera/CameraMove.h"
 #include "game/camera/ShakeCamera.h"
 #include "game/level/LevelFixture.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace tr;
 using tr::test::LevelTest;
@@ -188,4 +190,49 @@ TEST_F(CameraTest, AShakeLastsThreeFramesAndLeavesTheLastJitter) {
     engine.frame(kFrame);
     EXPECT_FALSE(shake.Shaking) << "an empty shake ends in its first frame";
     EXPECT_EQ(cam()->position(), last);
+}
+
+TEST_F(CameraTest, AZoneForTheRiderAloneMeetsHisRootAndNotHisLimbs) {
+    // Both the rider's root and a limb lie inside the zone. A zone that meets only "Player" still
+    // pans for the root, while Box2D keeps no contact for the limb; an open zone keeps both.
+    auto zoneContacts = [&](const Collider* zone) {
+        int n = 0;
+        for (b2Contact* c = engine.activeScene()->ext<PhysicsWorld>().box2d().GetContactList(); c;
+             c = c->GetNext())
+            if (Collider::of(c->GetFixtureA()) == zone || Collider::of(c->GetFixtureB()) == zone) ++n;
+        return n;
+    };
+    for (const char* only : {"", "Player"}) {
+        SCOPED_TRACE(only);
+        load("World2_Level3");
+        Entity* zone = engine.activeScene()->createEntity("Zone");
+        zone->setPosition({0.f, 5.f, 0.f});
+        auto* area = zone->add<BoxCollider>();
+        area->setSize({4.f, 4.f});
+        area->setTrigger(true);
+        area->setOnlyTagged(only);
+        auto* pan = zone->add<CameraMove>();
+        pan->Go_X = 1.f;
+        engine.createBehaviours(zone);
+        follow().cameraSpeed = 0.f;
+        Entity* root = box("Root", {0.f, 5.f}, 8);
+        root->setTag("Player");
+        Entity* limb = box("Limb", {1.f, 5.f}, 8);
+        for (Entity* e : {root, limb}) e->get<Body>()->setGravityScale(0.f);
+        run(0.1);
+        ASSERT_TRUE(pan->isGo);
+        const glm::vec3 start = cam()->position();
+        run(0.5);
+        expectNear(cam()->position(), start + glm::vec3(5.f, 0.f, 0.f), 0.05f);
+        EXPECT_EQ(zoneContacts(area), *only ? 1 : 2);
+
+        if (!*only) continue;
+        limb->setTag("Player"); // a tag given later counts from the next step
+        run(0.04);
+        EXPECT_EQ(zoneContacts(area), 2);
+        limb->setTag("Untagged");
+        run(0.04);
+        EXPECT_EQ(zoneContacts(area), 1);
+        EXPECT_TRUE(pan->isGo) << "the limb's leaving is no rider leaving";
+    }
 }

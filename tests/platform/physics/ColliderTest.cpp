@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"type": "EdgeCollider", "loop": true, "points": [[0,0],[1,0]]})", "EdgeCollider.points",
                 "a loop needs at least 3 points"},
         BadData{R"({"type": "BoxCollider", "density": "heavy"})", "BoxCollider.density", "a number >= 0"},
+        BadData{R"({"type": "BoxCollider", "isTrigger": true, "onlyTagged": "Boss"})",
+                "BoxCollider.onlyTagged", "unknown tag \"Boss\""},
         BadData{R"({"type": "HingeJoint", "lowerAngle": 10, "upperAngle": -10})", "HingeJoint.upperAngle",
                 "at least 10"},
         BadData{R"({"type": "WheelJoint", "frequency": 0})", "WheelJoint.frequency", "above 0"}));

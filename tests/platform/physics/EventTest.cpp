@@ -12,6 +12,14 @@ using namespace tr::test;
 namespace {
 using EventTest = PhysicsTest;
 
+/// Hears contact enters and nothing else: no stays.
+class EntersOnly : public Behaviour {
+    TR_COMPONENT_TYPE(EntersOnly)
+public:
+    int enters = 0;
+    void onContactEnter(const Collision&) override { ++enters; }
+};
+
 EventLog* trigger(Entity* e) {
     e->get<Collider>()->setTrigger(true);
     return e->add<EventLog>();
@@ -204,4 +212,43 @@ TEST_F(EventTest, KinematicThingsMeetTriggersThatCameOrWentOnTheWay) {
     EXPECT_EQ(sawLog->count("trigger-exit Gone"), 1) << "the zone destroyed around the saw";
     EXPECT_EQ(sawLog->count("trigger-enter Lift"), 1);
     EXPECT_EQ(sawLog->count("trigger-exit Lift"), 1);
+}
+
+TEST_F(EventTest, KinematicTriggerAlongATerrainChainIsOneOverlap) {
+    // A trigger saw riding along a bumpy terrain of many segments touches one segment after the
+    // other: that is one overlap from the first segment to the last, not one per segment.
+    Entity* terrain = entity("Terrain", {0, 0});
+    std::vector<glm::vec2> points;
+    for (int i = 0; i <= 40; ++i) points.emplace_back(-10.f + 0.5f * float(i), i % 2 ? 0.1f : -0.1f);
+    terrain->add<EdgeCollider>()->setPoints(points);
+    Entity* saw = box("Saw", {-14, 0}, {0.6f, 0.6f}, &kKinematic);
+    auto* sawLog = trigger(saw);
+    body(saw)->setVelocity({5.f, 0.f});
+    std::vector<int> insideAt;
+    for (int i = 0; i < 250; ++i) {
+        step();
+        if (i == 20 || i == 150 || i == 249) insideAt.push_back(sawLog->inside);
+    }
+    EXPECT_EQ(sawLog->lines, (std::vector<std::string>{"trigger-enter Terrain", "trigger-exit Terrain"}));
+    EXPECT_EQ(insideAt, (std::vector<int>{0, 1, 0})) << "before, over and past the terrain";
+}
+
+TEST_F(EventTest, StaysReachABehaviourAddedWhileTheTouchWentUnheard) {
+    // Nobody on either side wants stays while the crate settles, so none is worked out; a
+    // behaviour that does want them, added later on either side, hears them from the next step.
+    Entity* g = ground();
+    auto* groundEnters = g->add<EntersOnly>();
+    Entity* crate = box("Crate", {0, 0.6f});
+    auto* crateEnters = crate->add<EntersOnly>();
+    step(30);
+    ASSERT_EQ(crateEnters->enters, 1);
+    ASSERT_EQ(groundEnters->enters, 1);
+    auto* crateLog = crate->add<EventLog>();
+    step(5);
+    EXPECT_EQ(crateLog->count("stay Ground"), 5) << "added to the crate";
+    EXPECT_EQ(crateLog->count("enter Ground"), 0) << "the touch began before it came";
+    auto* groundLog = g->add<EventLog>();
+    step(5);
+    EXPECT_EQ(groundLog->count("stay Crate"), 5) << "added to the ground";
+    EXPECT_EQ(crateLog->count("stay Ground"), 10);
 }

@@ -1,0 +1,131 @@
+// World poses are kept between reads: whatever changes along the chain (a setter, a quiet
+// write-back, a new parent), the next read must give exactly what the same changes give to a chain
+// nobody read in between.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+using namespace tr;
+
+namespace {
+
+struct Chain {
+    Entity* root = nullptr;
+    Entity* mid = nullptr;
+    Entity* leaf = nullptr;
+    Entity* other = nullptr;
+
+    explicit Chain(Scene& scene) {
+        root = scene.createEntity("root");
+        mid = scene.createEntity("mid", root);
+        leaf = scene.createEntity("leaf", mid);
+        other = scene.createEntity("other");
+        root->setLocalPosition({3.f, -1.f, 0.5f});
+        root->setLocalAngle(33.f);
+        root->setLocalScale({1.5f, 0.75f, 1.f});
+        mid->setLocalPosition({0.25f, 2.f, 0.f});
+        mid->setLocalAngle(-71.f);
+        leaf->setLocalPosition({-1.f, 0.5f, 0.f});
+        leaf->setLocalRotation(glm::quat(0.9f, 0.1f, 0.f, 0.42f)); // a tilt as well as a turn
+        other->setLocalPosition({-7.f, 4.f, 0.f});
+        other->setLocalAngle(140.f);
+    }
+
+    void readAll() const {
+        for (const Entity* e : {leaf, other})
+            for (const Entity* x = e; x; x = x->parent()) {
+                (void)x->position();
+                (void)x->rotation();
+                (void)x->inverseRotation();
+                (void)x->angle();
+                (void)x->worldMatrix();
+            }
+    }
+};
+
+using Change = std::pair<std::string, std::function<void(Chain&)>>;
+
+void expectSame(const Entity* read, const Entity* unread, const std::string& change) {
+    const glm::vec3 p{0.3f, -2.f, 0.f};
+    EXPECT_EQ(read->position(), unread->position()) << change;
+    EXPECT_EQ(read->rotation(), unread->rotation()) << change;
+    EXPECT_EQ(read->inverseRotation(), unread->inverseRotation()) << change;
+    EXPECT_EQ(read->angle(), unread->angle()) << change;
+    EXPECT_EQ(read->worldMatrix(), unread->worldMatrix()) << change;
+    EXPECT_EQ(read->transformPoint(p), unread->transformPoint(p)) << change;
+    EXPECT_EQ(read->inverseTransformPoint(p), unread->inverseTransformPoint(p)) << change;
+}
+
+/// Applies the changes in turn to a chain read before each one, and compares it after each
+/// with a new chain given the same changes without reads.
+void expectReadsChangeNothing(const std::vector<Change>& changes) {
+    Engine engine;
+    Scene& scene = engine.newScene("T");
+    Chain read(scene);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        read.readAll();
+        changes[i].second(read);
+        Chain unread(scene);
+        for (std::size_t j = 0; j <= i; ++j) changes[j].second(unread);
+        expectSame(read.leaf, unread.leaf, changes[i].first);
+        expectSame(read.mid, unread.mid, changes[i].first);
+    }
+}
+
+} // namespace
+
+TEST(WorldPoseTest, EveryChangeAlongTheChainReachesTheNextRead) {
+    expectReadsChangeNothing({
+        {"root moved",
+         [](Chain& c) {
+             c.root->setLocalPosition({-2.f, 5.f, 1.f});
+         }},
+        {"root turned", [](Chain& c) { c.root->setAngle(250.f); }},
+        {"root scaled",
+         [](Chain& c) {
+             c.root->setLocalScale({0.5f, 2.f, 1.f});
+         }},
+        {"mid placed in the world",
+         [](Chain& c) {
+             c.mid->setPosition({9.f, 9.f, 0.f});
+         }},
+        {"mid turned in the world", [](Chain& c) { c.mid->setRotation(zRotation(12.f)); }},
+        {"mid written back quietly",
+         [](Chain& c) {
+             c.mid->setWorldPoseQuiet({1.f, -4.f, 0.f}, zRotation(300.f));
+         }},
+        {"root written back quietly",
+         [](Chain& c) {
+             c.root->setWorldPoseQuiet({0.f, 2.f, 0.f}, zRotation(5.f));
+         }},
+        {"leaf turned", [](Chain& c) { c.leaf->setLocalAngle(190.f); }},
+        {"mid hung under another entity", [](Chain& c) { c.mid->setParent(c.other, false); }},
+        {"other moved with mid below it",
+         [](Chain& c) {
+             c.other->setLocalPosition({1.f, 1.f, 0.f});
+         }},
+        {"mid hung back keeping its pose", [](Chain& c) { c.mid->setParent(c.root, true); }},
+        {"mid made a root", [](Chain& c) { c.mid->setParent(nullptr, false); }},
+        {"mid hung under the root again", [](Chain& c) { c.mid->setParent(c.root, false); }},
+    });
+}
+
+TEST(WorldPoseTest, AParentChangedBetweenReadsOfItsChildReachesTheChild) {
+    // A read of the leaf alone between two changes of its parent: the kept poses of both must
+    // follow the second change too.
+    expectReadsChangeNothing({
+        {"mid moved",
+         [](Chain& c) {
+             c.mid->setLocalPosition({4.f, 0.f, 0.f});
+         }},
+        {"leaf read, mid turned",
+         [](Chain& c) {
+             (void)c.leaf->rotation();
+             c.mid->setLocalAngle(80.f);
+         }},
+    });
+}
