@@ -65,19 +65,26 @@ class PhysicsWorld::Filter : public b2ContactFilter {
 public:
     explicit Filter(const Settings& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        if (!((s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u)) return false;
-        if (!((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) & Collider::kOnlyTaggedBit))
-            return true;
-        return tagLetsIn(a, b) && tagLetsIn(b, a);
+        // Box2D asks for every new pair of boxes, most often by far: the common case stays short.
+        const b2Filter& fa = a->GetFilterData();
+        const b2Filter& fb = b->GetFilterData();
+        if (!((s_.collides[std::size_t(fa.groupIndex)] >> fb.groupIndex) & 1u)) return false;
+        return !onlyTagged || !((fa.categoryBits | fb.categoryBits) & Collider::kOnlyTaggedBit) ||
+               tagsLetIn(a, b);
     }
+    /// Some collider of the world meets only one tag.
+    bool onlyTagged = false;
 
 private:
     /// A collider that meets only one tag lets in the colliders of entities that bear it.
-    static bool tagLetsIn(b2Fixture* picky, b2Fixture* other) {
-        if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
-        const Collider* p = Collider::of(picky);
-        const Collider* o = Collider::of(other);
-        return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
+    [[gnu::noinline]] static bool tagsLetIn(b2Fixture* a, b2Fixture* b) {
+        auto letsIn = [](b2Fixture* picky, b2Fixture* other) {
+            if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
+            const Collider* p = Collider::of(picky);
+            const Collider* o = Collider::of(other);
+            return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
+        };
+        return letsIn(a, b) && letsIn(b, a);
     }
 
     const Settings& s_;
@@ -143,6 +150,11 @@ bool PhysicsWorld::inPhysicsStage() const {
 }
 
 void PhysicsWorld::changed() { events_.flushOutsideStep(); }
+
+void PhysicsWorld::noteOnlyTagged() {
+    onlyTagged_ = true;
+    filter_->onlyTagged = true;
+}
 
 // Settings --------------------------------------------------------------------------------------------
 
