@@ -65,29 +65,33 @@ class PhysicsWorld::Filter : public b2ContactFilter {
 public:
     explicit Filter(const Settings& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        // Box2D asks for every new pair of boxes, most often by far: the common case stays short.
-        const b2Filter& fa = a->GetFilterData();
-        const b2Filter& fb = b->GetFilterData();
-        if (!((s_.collides[std::size_t(fa.groupIndex)] >> fb.groupIndex) & 1u)) return false;
-        return !onlyTagged || !((fa.categoryBits | fb.categoryBits) & Collider::kOnlyTaggedBit) ||
-               tagsLetIn(a, b);
+        return (s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u;
     }
-    /// Some collider of the world meets only one tag.
-    bool onlyTagged = false;
+
+private:
+    const Settings& s_;
+};
+
+/// The filter of a world in which some collider meets only one tag: Box2D asks the filter about
+/// every new pair of boxes, so the other worlds keep the plain one.
+class PhysicsWorld::TagFilter : public PhysicsWorld::Filter {
+public:
+    using Filter::Filter;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!Filter::ShouldCollide(a, b)) return false;
+        return !((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) &
+                 Collider::kOnlyTaggedBit) ||
+               (letsIn(a, b) && letsIn(b, a));
+    }
 
 private:
     /// A collider that meets only one tag lets in the colliders of entities that bear it.
-    [[gnu::noinline]] static bool tagsLetIn(b2Fixture* a, b2Fixture* b) {
-        auto letsIn = [](b2Fixture* picky, b2Fixture* other) {
-            if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
-            const Collider* p = Collider::of(picky);
-            const Collider* o = Collider::of(other);
-            return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
-        };
-        return letsIn(a, b) && letsIn(b, a);
+    static bool letsIn(b2Fixture* picky, b2Fixture* other) {
+        if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
+        const Collider* p = Collider::of(picky);
+        const Collider* o = Collider::of(other);
+        return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
     }
-
-    const Settings& s_;
 };
 
 class PhysicsWorld::Goodbye : public b2DestructionListener {
@@ -152,8 +156,11 @@ bool PhysicsWorld::inPhysicsStage() const {
 void PhysicsWorld::changed() { events_.flushOutsideStep(); }
 
 void PhysicsWorld::noteOnlyTagged() {
+    if (onlyTagged_) return;
     onlyTagged_ = true;
-    filter_->onlyTagged = true;
+    // No pair made so far involves such a collider: its own fixtures are filtered after this.
+    filter_ = std::make_unique<TagFilter>(settings_);
+    world_->SetContactFilter(filter_.get());
 }
 
 // Settings --------------------------------------------------------------------------------------------

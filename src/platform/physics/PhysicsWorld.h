@@ -114,6 +114,7 @@ public:
 
 private:
     class Filter;
+    class TagFilter;
     class Goodbye;
     void onSceneClosing() override;
     void refilterLayers(int a, int b);
