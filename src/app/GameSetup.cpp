@@ -110,6 +110,8 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
         add(std::make_unique<WindowEvents>(*canvas_, *pointer_));
         // Without a sound card the game plays on silent; the output says so once.
         audioOpen_ = Audio::get().open(AudioOutput::Mode::Device);
+        // A clip not made yet is made after the frame that first plays it is shown.
+        Audio::get().output().setDeferMaking(true);
     }
 }
 
@@ -181,8 +183,11 @@ void GameSetup::paceWindowFrame(double /*frameStart*/) {
 
 void GameSetup::prepareClips(double frameStart) {
     if (!audioOpen_) return;
+    // What this frame started to play comes first, whatever it costs: it would have been made
+    // inside the frame otherwise, before the picture.
+    Audio::get().output().makeWaiting();
     // Leave room for the frame's own work and the present; a clip that does not fit waits, and is
-    // made when it is first played if it never does.
+    // made after the frame that first plays it if it never does.
     const double left = FramePacer::kPeriod - (seconds() - frameStart) - 0.006;
     if (left > 0.0) Audio::get().clips().prepare(left);
 }

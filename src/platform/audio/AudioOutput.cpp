@@ -171,7 +171,7 @@ const AudioOutput::Slot* AudioOutput::find(VoiceId voice) const {
 }
 
 bool AudioOutput::sourceActive(const Slot& slot) const {
-    if (slot.held) return true;
+    if (slot.held || slot.waitingFor) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -224,6 +224,7 @@ void AudioOutput::release(Slot& slot) {
     slot.held = false;
     slot.pausedByUs = false;
     slot.looping = false;
+    slot.waitingFor.reset();
     if (++slot.generation == 0) slot.generation = 1;
 }
 
@@ -235,6 +236,8 @@ bool AudioOutput::preload(const AudioClip& clip) {
 
 void AudioOutput::unload(const AudioClip& clip) {
     if (!al_) return;
+    for (Slot& slot : slots_)
+        if (slot.waitingFor && slot.waitingFor->id() == clip.id()) release(slot);
     auto it = buffers_.find(clip.id());
     if (it == buffers_.end()) return;
     bind();
@@ -247,13 +250,14 @@ void AudioOutput::unload(const AudioClip& clip) {
 VoiceId AudioOutput::play(const AudioClip& clip, float volume, float pitch, bool loop) {
     if (!al_ || clip.empty()) return {};
     bind();
-    const ALuint buffer = bufferFor(clip);
-    if (buffer == 0) return {};
+    const bool wait = deferMaking_ && !clip.ready() && buffers_.count(clip.id()) == 0;
+    const ALuint buffer = wait ? 0 : bufferFor(clip);
+    if (buffer == 0 && !wait) return {};
     const int index = acquireSlot();
     if (index < 0) return {};
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     release(slot);
-    alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(buffer));
+    if (!wait) alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(slot.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     slot.gain = std::clamp(volume, 0.0f, 1.0f);
     slot.stalled = !(pitch > 0.0f);
@@ -263,7 +267,9 @@ VoiceId AudioOutput::play(const AudioClip& clip, float volume, float pitch, bool
     slot.buffer = buffer;
     slot.looping = loop;
     slot.started = ++playCount_;
-    if (paused_)
+    if (wait)
+        slot.waitingFor = clip;
+    else if (paused_)
         slot.held = true;
     else
         alSourcePlay(slot.source);
@@ -272,6 +278,30 @@ VoiceId AudioOutput::play(const AudioClip& clip, float volume, float pitch, bool
         return {};
     }
     return VoiceId{static_cast<std::uint32_t>(index), slot.generation};
+}
+
+bool AudioOutput::makeWaiting() {
+    if (!al_) return false;
+    bind();
+    bool any = false;
+    for (Slot& slot : slots_) {
+        if (!slot.waitingFor) continue;
+        any = true;
+        const ALuint buffer = bufferFor(*slot.waitingFor);
+        slot.waitingFor.reset();
+        if (buffer == 0) {
+            release(slot);
+            continue;
+        }
+        alSourcei(slot.source, AL_BUFFER, static_cast<ALint>(buffer));
+        slot.buffer = buffer;
+        if (paused_)
+            slot.held = true;
+        else
+            alSourcePlay(slot.source);
+        if (!checkAl("start a sound")) release(slot);
+    }
+    return any;
 }
 
 void AudioOutput::stop(VoiceId voice) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,15 @@ public:
 
     // Uploads now rather than on first play, to keep a hitch out of the first explosion.
     bool preload(const AudioClip& clip);
+
+    // With this on, a clip whose samples are not made yet does not make them inside play(): its
+    // voice waits (and counts as playing) until makeWaiting(), which the window calls after the
+    // frame is shown. Synthesizing the music on a cold cache takes longer than a frame, and the
+    // first picture should not wait for a sound. Off by default: play() makes the clip at once.
+    void setDeferMaking(bool on) { deferMaking_ = on; }
+    // Makes the clips that waiting voices need and starts those voices (held, while paused);
+    // a clip that comes out silent frees its voice. True when any voice was waiting.
+    bool makeWaiting();
     // Frees the clip's buffer, stopping any voice playing it. Call before destroying a clip that
     // might be played again under a new identity (clips are keyed by id, not address).
     void unload(const AudioClip& clip);
@@ -89,6 +99,8 @@ private:
         bool stalled = false;    // pitch 0: a tape at rest is silent, not merely very low
         bool held = false;       // started while paused, waiting for the unpause
         bool pausedByUs = false; // playing when the pause came
+        // Set while the voice waits for its clip's samples; a copy shares the clip's rendering.
+        std::optional<AudioClip> waitingFor;
     };
 
     bool fail(const std::string& why);
@@ -112,6 +124,7 @@ private:
     int sampleRate_ = 0;
     bool floatBuffers_ = false;
     bool paused_ = false;
+    bool deferMaking_ = false;
     bool warnedOpen_ = false;
     bool warnedRuntime_ = false;
     std::uint64_t playCount_ = 0;

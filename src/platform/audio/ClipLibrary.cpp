@@ -28,7 +28,9 @@ std::vector<std::filesystem::path> ClipLibrary::recipeFiles(const std::filesyste
         errors.push_back(DataError{dir.string(), "/", "cannot list the folder: " + ec.message()});
         return {};
     }
-    std::sort(files.begin(), files.end());
+    // One folder: the whole names sort as the file names do, without comparing path by path.
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.native() < b.native(); });
     return files;
 }
 

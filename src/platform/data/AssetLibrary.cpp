@@ -1,7 +1,7 @@
 #include "platform/data/AssetLibrary.h"
 
 #include <filesystem>
-#include <sstream>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/FileRead.h"
@@ -19,12 +19,15 @@ AssetLibrary::AssetLibrary() = default;
 AssetLibrary::~AssetLibrary() = default;
 
 namespace {
-bool safeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    std::stringstream ss(name);
-    std::string part;
-    while (std::getline(ss, part, '/'))
+bool safeName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    // Every part between slashes is a real name: none empty, "." or "..".
+    for (std::size_t from = 0; from < name.size();) {
+        const std::size_t slash = std::min(name.find('/', from), name.size());
+        const std::string_view part = name.substr(from, slash - from);
         if (part.empty() || part == "." || part == "..") return false;
+        from = slash + 1;
+    }
     return true;
 }
 

@@ -6,31 +6,93 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 // stb's own deflate searches hard and takes tens of milliseconds for a 1280x720 frame; zlib at
-// its fastest level, after the "sub" row filter, makes a file not much larger in a few.
-unsigned char* fastDeflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+// its fastest level, after the "sub" row filter, makes a file not much larger in a few. A frame's
+// 3.6 MB still take zlib some 4 ms alone, so large images are cut into pieces deflated side by
+// side and joined into one stream, as parallel gzip tools do: each piece but the last ends with a
+// sync flush (on a byte boundary, the stream still open), and the checksum is combined from theirs.
+constexpr std::size_t kPieceBytes = 512 * 1024;
+constexpr unsigned kMaxPieces = 4;
+
+struct Piece {
+    std::unique_ptr<unsigned char[]> bytes; // left uninitialised: only what deflate writes is touched
+    std::size_t size = 0;
+};
+
+bool deflatePiece(const unsigned char* data, std::size_t length, bool last, Piece& out) {
     z_stream z{};
-    if (deflateInit(&z, 1) != Z_OK) return nullptr;
-    const uLong bound = deflateBound(&z, uLong(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(bound));
-    if (!out) {
+    // Negative window bits: raw deflate, the one header and checksum are written around the pieces.
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    // A sync flush adds up to six bytes to what deflateBound promises.
+    const std::size_t room = deflateBound(&z, uLong(length)) + 16;
+    out.bytes.reset(new (std::nothrow) unsigned char[room]);
+    if (!out.bytes) {
         deflateEnd(&z);
-        return nullptr;
+        return false;
     }
-    z.next_in = data;
+    z.next_in = const_cast<unsigned char*>(data);
     z.avail_in = uInt(length);
-    z.next_out = out;
-    z.avail_out = uInt(bound);
-    const int status = deflate(&z, Z_FINISH);
-    *outLength = int(z.total_out);
+    z.next_out = out.bytes.get();
+    z.avail_out = uInt(room);
+    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
+    out.size = z.total_out;
     deflateEnd(&z);
-    if (status != Z_STREAM_END) {
-        std::free(out);
-        return nullptr;
+    return ok;
+}
+
+unsigned char* fastDeflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    const std::size_t total = std::size_t(std::max(length, 0));
+    std::size_t pieces = 1;
+#ifndef __EMSCRIPTEN__
+    // The browser build has no threads to share the work with.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    pieces = std::clamp<std::size_t>(total / kPieceBytes, 1, std::min(kMaxPieces, cores));
+#endif
+    std::vector<Piece> parts(pieces);
+    std::vector<uLong> sums(pieces, 0);
+    std::vector<char> ok(pieces, 0);
+    auto begin = [&](std::size_t i) { return total * i / pieces; };
+    auto work = [&](std::size_t i) {
+        const std::size_t from = begin(i), to = begin(i + 1);
+        ok[i] = deflatePiece(data + from, to - from, i + 1 == pieces, parts[i]);
+        sums[i] = adler32_z(adler32_z(0, nullptr, 0), data + from, to - from);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < pieces; ++i) {
+        try {
+            helpers.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            work(i); // no thread to be had: the piece is made here, the image is the same
+        }
     }
+    work(0);
+    for (std::thread& t : helpers) t.join();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return nullptr;
+
+    uLong adler = sums[0];
+    std::size_t size = 2 + 4;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        if (i > 0) adler = adler32_combine(adler, sums[i], z_off_t(begin(i + 1) - begin(i)));
+        size += parts[i].size;
+    }
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out) return nullptr;
+    unsigned char* o = out;
+    *o++ = 0x78; // deflate with a 32 KiB window
+    *o++ = 0x01; // fastest level; makes the two header bytes a multiple of 31
+    for (const Piece& part : parts) o = std::copy(part.bytes.get(), part.bytes.get() + part.size, o);
+    for (int shift = 24; shift >= 0; shift -= 8) *o++ = static_cast<unsigned char>(adler >> shift);
+    *outLength = int(size);
     return out;
 }
 } // namespace
@@ -347,6 +409,24 @@ std::vector<std::uint8_t> Canvas::readRgba() {
     const int w = width(), h = height();
     if (w <= 0 || h <= 0) return {};
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // The offscreen image is ours to read: swapping red and blue in one pass is several times
+    // quicker than SDL's general pixel conversion, which a screenshot would otherwise wait on.
+    if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface_) &&
+        SDL_BYTEORDER == SDL_LIL_ENDIAN && SDL_RenderFlush(renderer_) == 0) {
+        for (int y = 0; y < h; ++y) {
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface_->pixels) + std::ptrdiff_t(y) * surface_->pitch;
+            std::uint8_t* out = pixels.data() + std::size_t(y) * std::size_t(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t argb;
+                std::memcpy(&argb, row + std::size_t(x) * 4, 4);
+                const std::uint32_t rgba =
+                    (argb & 0xff00ff00u) | ((argb >> 16) & 0xffu) | ((argb & 0xffu) << 16);
+                std::memcpy(out + std::size_t(x) * 4, &rgba, 4);
+            }
+        }
+        return pixels;
+    }
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
         fail("cannot read pixels");
         return {};

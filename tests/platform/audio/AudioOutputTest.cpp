@@ -184,6 +184,61 @@ TEST_F(LoopbackTest, SoundsStartedWhilePausedWaitForTheUnpause) {
     EXPECT_TRUE(out.playing(v));
 }
 
+// A promised clip whose maker counts its calls: the samples of `tone`, made on demand.
+AudioClip promised(const AudioClip& from, int& made) {
+    return AudioClip("promised", from.frameCount(), rate, false, [&from, &made] {
+        ++made;
+        return from.samples();
+    });
+}
+
+TEST_F(LoopbackTest, DeferredClipsWaitForMakeWaitingThenPlayFromTheStart) {
+    out.setDeferMaking(true);
+    int made = 0;
+    const AudioClip later = promised(tone, made);
+    const VoiceId v = out.play(later);
+    const VoiceId again = out.play(later, 0.5f);
+    ASSERT_TRUE(v.valid());
+    EXPECT_EQ(made, 0) << "play() must not make the clip while making is deferred";
+    EXPECT_TRUE(out.playing(v)) << "a waiting voice counts as playing, or a caller would start it again";
+    EXPECT_LT(test::peak(render(0.05)), 1e-6f);
+    out.stop(again);
+
+    EXPECT_TRUE(out.makeWaiting());
+    EXPECT_EQ(made, 1);
+    // Only the voice still waiting sounds, at full level: the stopped one stays stopped.
+    EXPECT_NEAR(test::rms(render(0.2), 441), 0.354, 0.03);
+    EXPECT_FALSE(out.makeWaiting()) << "nothing is left waiting";
+    // Made once, a clip plays at once from then on.
+    out.stop(v);
+    const VoiceId now = out.play(later);
+    EXPECT_NEAR(test::rms(render(0.1), 441), 0.354, 0.03);
+    EXPECT_TRUE(out.playing(now));
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(LoopbackTest, DeferredClipMadeDuringThePauseWaitsForTheUnpause) {
+    out.setDeferMaking(true);
+    int made = 0;
+    const AudioClip later = promised(tone, made);
+    const VoiceId v = out.play(later);
+    out.setListenerPaused(true);
+    out.makeWaiting();
+    EXPECT_LT(test::peak(render(0.1)), 1e-4f);
+    EXPECT_TRUE(out.playing(v));
+    out.setListenerPaused(false);
+    EXPECT_NEAR(test::rms(render(0.1), 441), 0.354, 0.03);
+}
+
+TEST_F(LoopbackTest, DeferredClipThatComesOutSilentFreesItsVoice) {
+    out.setDeferMaking(true);
+    const AudioClip broken("broken", 4410, rate, false, [] { return std::vector<float>{}; });
+    const VoiceId v = out.play(broken);
+    EXPECT_TRUE(out.playing(v));
+    out.makeWaiting();
+    EXPECT_FALSE(out.playing(v));
+}
+
 TEST_F(LoopbackTest, OutputsOpenSideBySideKeepTheirOwnSounds) {
     AudioOutput other;
     AudioOutputOptions o;

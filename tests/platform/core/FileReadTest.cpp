@@ -43,6 +43,16 @@ TEST(FileReadTest, OnlyRegularFilesWithinTheLimitAreRead) {
     }
 }
 
+TEST(JsonTextTest, SpacingChangesNothingButStringsKeepTheirs) {
+    nlohmann::json spaced, tight;
+    ASSERT_EQ(parseJsonText(" {\r\n\t\"a b\" : [ 1 , -2.5e1 ,\ttrue , null ] ,\n \"s\": \" x\\\" \\n \" } ",
+                            spaced),
+              "");
+    ASSERT_EQ(parseJsonText(R"({"a b":[1,-2.5e1,true,null],"s":" x\" \n "})", tight), "");
+    EXPECT_EQ(spaced, tight);
+    EXPECT_EQ(spaced["s"], " x\" \n ");
+}
+
 TEST(JsonTextTest, ProblemsComeWithTheirLineAndColumn) {
     struct Case {
         std::string text;
@@ -61,6 +71,10 @@ TEST(JsonTextTest, ProblemsComeWithTheirLineAndColumn) {
          "line 1, column 201: nested more than 200 levels deep"},
         {"{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "line 1, column 209: nested more than 200 levels deep"},
+        // Spaces between tokens are dropped before parsing, but never where they part two words.
+        {"[1 2]", "line 1, column 4: syntax error"},
+        {"[\n  true\n  false\n]", "line 3, column 7: syntax error"},
+        {"{\"a\":\n\n  \"b\" \"c\"}", "line 3, column 9: syntax error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

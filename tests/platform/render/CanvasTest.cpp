@@ -18,6 +18,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+#include <zlib.h>
 
 #include "platform/render/PixelProbe.h"
 
@@ -496,6 +497,52 @@ TEST(Canvas, WindowModeOnHeadlessVideoDriver) {
     canvas.reset();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+}
+
+// A full-size frame is deflated in pieces made side by side: the joined stream must decode to the
+// same pixels, and its checksum (which the image decoder does not look at) must hold for zlib.
+TEST(Canvas, SavePngOfAFullFrameIsOneValidStream) {
+    auto canvas = makeCanvas(1280, 720);
+    ASSERT_TRUE(canvas);
+    canvas->clear(Color::fromBytes(40, 90, 160));
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> byte(0, 255), x(0, 1279), y(0, 719);
+    // Different shapes all the way down, so that every piece holds something of its own.
+    for (int i = 0; i < 400; ++i) {
+        const Color c =
+            Color::fromBytes(std::uint8_t(byte(rng)), std::uint8_t(byte(rng)), std::uint8_t(byte(rng)));
+        canvas->rect({float(x(rng)), float(y(rng))}, {float(5 + x(rng) % 80), float(5 + y(rng) % 60)}, 0,
+                     {c});
+    }
+    const auto path =
+        std::filesystem::temp_directory_path() / ("canvas_full_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(path);
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* image =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    ASSERT_NE(image, nullptr);
+    const std::vector<std::uint8_t> decoded(image, image + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(image);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    EXPECT_TRUE(decoded == canvas->readRgba());
+
+    const std::string tag = "IDAT";
+    const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_GE(at - bytes.begin(), 4);
+    const std::size_t length = std::size_t(at[-4]) << 24 | std::size_t(at[-3]) << 16 |
+                               std::size_t(at[-2]) << 8 | std::size_t(at[-1]);
+    ASSERT_GE(std::size_t(bytes.end() - at), length + 8) << "the tag, the data and its check";
+    // One filter byte per row ahead of its pixels.
+    std::vector<unsigned char> raw(std::size_t(w * 4 + 1) * std::size_t(h));
+    uLongf rawLength = uLongf(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &rawLength, &*(at + 4), uLong(length)), Z_OK);
+    EXPECT_EQ(rawLength, raw.size());
 }
 
 } // namespace
