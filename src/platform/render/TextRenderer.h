@@ -14,7 +14,7 @@
 
 struct SDL_Texture;
 // SDL_ttf's own spelling, declared here so that this header need not include SDL_ttf.
-typedef struct _TTF_Font TTF_Font; // NOLINT(bugprone-reserved-identifier)
+typedef struct _TTF_Font TTF_Font; // NOLINT(clang-diagnostic-reserved-identifier)
 
 namespace tr {
 
