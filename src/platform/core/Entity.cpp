@@ -323,8 +323,8 @@ Component* Entity::addComponent(std::unique_ptr<Component> c, bool deferAttach) 
     Component* raw = c.get();
     raw->entity_ = this;
     components_.push_back(std::move(c));
-    ++componentsAdded_;
     auto* behaviour = dynamic_cast<Behaviour*>(raw);
+    if (behaviour) ++behavioursAdded_;
     if (behaviour && engine()) engine()->lifecycle().attached(*behaviour);
     if (!deferAttach) {
         raw->onAttached();

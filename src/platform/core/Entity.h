@@ -106,9 +106,9 @@ public:
         return raw;
     }
     Component* addComponent(std::unique_ptr<Component> c, bool deferAttach = false);
-    /// Counts components added to any entity: what is known of the components of entities (who
+    /// Counts behaviours added to any entity: what is known of the behaviours of entities (who
     /// hears physics events, say) holds while it does not change.
-    static std::uint64_t componentsAdded() { return componentsAdded_; }
+    static std::uint64_t behavioursAdded() { return behavioursAdded_; }
     /// Destroys one component (deferred like entities).
     void removeComponent(Component* c);
     template <class T>
@@ -181,7 +181,7 @@ private:
     std::uint64_t moveStamp_ = 0;
     std::uint64_t movedEpoch_ = 0; ///< the engine's list of moved entities holds this one
     std::uint64_t serial_ = 0;
-    static inline std::uint64_t componentsAdded_ = 1;
+    static inline std::uint64_t behavioursAdded_ = 1;
 
     // World poses are read far more often than changed (physics reads a moved part and writes
     // back its children every step): each is kept with the pose clock it was computed at, and

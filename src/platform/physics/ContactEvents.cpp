@@ -125,6 +125,7 @@ void ContactEvents::clear() {
     free_.clear();
     index_.clear();
     changes_.clear();
+    entered_.clear();
     breaks_.clear();
 }
 
@@ -165,10 +166,14 @@ void ContactEvents::processChanges() {
             if (live(t.a, t.refA) && live(t.b, t.refB)) {
                 t.entered = true;
                 t.fresh = true;
+                entered_.insert(std::lower_bound(entered_.begin(), entered_.end(), i), i);
                 send(i, Kind::Enter);
             }
         } else if (t.count == 0 && t.entered) {
             t.entered = false;
+            if (auto at = std::lower_bound(entered_.begin(), entered_.end(), i);
+                at != entered_.end() && *at == i)
+                entered_.erase(at);
             send(i, Kind::Exit);
         }
         if (touches_[i].used && touches_[i].count == 0 && !touches_[i].entered && !touches_[i].queued)
@@ -178,20 +183,22 @@ void ContactEvents::processChanges() {
 }
 
 void ContactEvents::deliverStays() {
-    const std::uint64_t components = Entity::componentsAdded();
-    for (std::size_t i = 0; i < touches_.size(); ++i) {
+    const std::uint64_t behaviours = Entity::behavioursAdded();
+    // Nothing below adds or ends touches: the handlers' changes wait for processChanges().
+    for (std::size_t k = 0; k < entered_.size(); ++k) {
+        const std::size_t i = entered_[k];
         Touch& t = touches_[i];
         if (!t.used) continue;
         if (t.fresh) {
             t.fresh = false;
             continue;
         }
-        if (t.trigger || !t.entered || t.count == 0 || t.deafAt == components) continue;
+        if (t.trigger || !t.entered || t.count == 0 || t.deafAt == behaviours) continue;
         // Most touches are heard by nobody who cares for stays (a drop on the ground, a wheel on
         // the road): they are passed over before anything is gathered for them.
         if (!t.refA || !t.refB) continue;
         if (deafToStays(t.a) && deafToStays(t.b)) {
-            t.deafAt = components;
+            t.deafAt = behaviours;
             continue;
         }
         if (!live(t.a, t.refA) || !live(t.b, t.refB)) continue;

@@ -61,8 +61,8 @@ private:
         bool fresh = false;   ///< entered this step: no stay yet
         bool queued = false;
         bool used = false;
-        /// Entity::componentsAdded() when no behaviour of either side wanted stays (0: not
-        /// known): until a component is added somewhere, nobody can start wanting them.
+        /// Entity::behavioursAdded() when no behaviour of either side wanted stays (0: not
+        /// known): until a behaviour is added somewhere, nobody can start wanting them.
         std::uint64_t deafAt = 0;
         b2Contact* contact = nullptr; ///< one of the touching Box2D contacts, for stay data
         glm::vec2 point{0.f}, normal{0.f}, relative{0.f}; ///< at impact; normal a->b, velocity b-a
@@ -87,6 +87,9 @@ private:
     std::vector<std::size_t> free_;
     std::unordered_map<std::uint64_t, std::size_t> index_;
     std::vector<std::size_t> changes_;
+    /// The touches whose enter was delivered, by index: the only ones that may get stays, and in
+    /// the order a walk over every touch would give them.
+    std::vector<std::size_t> entered_;
     std::vector<Ref<Joint>> breaks_;
     bool delivering_ = false;
     std::vector<Behaviour*> scratchA_, scratchB_;

@@ -65,22 +65,33 @@ class PhysicsWorld::Filter : public b2ContactFilter {
 public:
     explicit Filter(const Settings& s) : s_(s) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        if (!((s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u)) return false;
-        if (!((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) & Collider::kOnlyTaggedBit))
-            return true;
-        return tagLetsIn(a, b) && tagLetsIn(b, a);
+        return (s_.collides[std::size_t(layerOf(a))] >> layerOf(b)) & 1u;
+    }
+
+private:
+    const Settings& s_;
+};
+
+/// The filter of a world in which some collider meets only one tag: Box2D asks the filter about
+/// every new pair of boxes, so the other worlds keep the plain one.
+class PhysicsWorld::TagFilter : public PhysicsWorld::Filter {
+public:
+    using Filter::Filter;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!Filter::ShouldCollide(a, b)) return false;
+        return !((a->GetFilterData().categoryBits | b->GetFilterData().categoryBits) &
+                 Collider::kOnlyTaggedBit) ||
+               (letsIn(a, b) && letsIn(b, a));
     }
 
 private:
     /// A collider that meets only one tag lets in the colliders of entities that bear it.
-    static bool tagLetsIn(b2Fixture* picky, b2Fixture* other) {
+    static bool letsIn(b2Fixture* picky, b2Fixture* other) {
         if (!(picky->GetFilterData().categoryBits & Collider::kOnlyTaggedBit)) return true;
         const Collider* p = Collider::of(picky);
         const Collider* o = Collider::of(other);
         return !p || (o && o->entity() && o->entity()->tag() == p->onlyTagged());
     }
-
-    const Settings& s_;
 };
 
 class PhysicsWorld::Goodbye : public b2DestructionListener {
@@ -143,6 +154,14 @@ bool PhysicsWorld::inPhysicsStage() const {
 }
 
 void PhysicsWorld::changed() { events_.flushOutsideStep(); }
+
+void PhysicsWorld::noteOnlyTagged() {
+    if (onlyTagged_) return;
+    onlyTagged_ = true;
+    // No pair made so far involves such a collider: its own fixtures are filtered after this.
+    filter_ = std::make_unique<TagFilter>(settings_);
+    world_->SetContactFilter(filter_.get());
+}
 
 // Settings --------------------------------------------------------------------------------------------
 

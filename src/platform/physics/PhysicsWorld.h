@@ -103,7 +103,7 @@ public:
     }
     std::uint32_t newColliderId() { return ++colliderIds_; }
     /// A collider of this world meets only one tag (from now on, tag changes are looked at).
-    void noteOnlyTagged() { onlyTagged_ = true; }
+    void noteOnlyTagged();
     bool hasOnlyTagged() const { return onlyTagged_; }
     /// The static body joints without a connected body hold on to.
     b2Body* groundBody();
@@ -114,6 +114,7 @@ public:
 
 private:
     class Filter;
+    class TagFilter;
     class Goodbye;
     void onSceneClosing() override;
     void refilterLayers(int a, int b);
