@@ -2,9 +2,20 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Text.h"
+
+// rapidjson reads text about twice as fast as nlohmann; where it is installed, it reads the files
+// and nlohmann only holds the values (and explains what is wrong with a file that does not read).
+#if __has_include(<rapidjson/reader.h>)
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#define TRAPRIDE_FAST_JSON 1
+#endif
 
 namespace tr {
 
@@ -69,9 +80,8 @@ bool wordChar(char c) {
 // copies the text without the spaces between tokens (a template is half indentation, and the
 // parser's reading of every space costs more than this copy). Two bare words keep one space
 // between them, so that "[1 2]" stays the mistake it is.
-std::string scan(std::string_view text, int maxDepth, std::string& compact) {
-    compact.clear();
-    compact.reserve(text.size());
+std::string scan(std::string_view text, int maxDepth, std::string* compact) {
+    if (compact) compact->reserve(text.size());
     int depth = 0;
     const std::size_t n = text.size();
     std::size_t run = 0; // where the text not copied yet starts: copied a stretch at a time
@@ -82,10 +92,11 @@ std::string scan(std::string_view text, int maxDepth, std::string& compact) {
             ++i;
             break;
         case Space:
-            compact.append(text.substr(run, i - run));
+            if (compact) compact->append(text.substr(run, i - run));
             while (i < n && jsonSpace(text[i])) ++i;
             run = i;
-            if (i < n && !compact.empty() && wordChar(compact.back()) && wordChar(text[i])) compact += ' ';
+            if (compact && i < n && !compact->empty() && wordChar(compact->back()) && wordChar(text[i]))
+                *compact += ' ';
             break;
         case Quote:
             i = stringEnd(text, i);
@@ -118,9 +129,76 @@ std::string scan(std::string_view text, int maxDepth, std::string& compact) {
             break;
         }
     }
-    compact.append(text.substr(run));
+    if (compact) compact->append(text.substr(run));
     return {};
 }
+
+#ifdef TRAPRIDE_FAST_JSON
+// Builds nlohmann's values from rapidjson's reading, the same values nlohmann makes itself:
+// numbers without a sign are unsigned, negative ones signed, the rest doubles (read to the last
+// digit), and of a key given twice the last one stays.
+class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
+public:
+    explicit ValueBuilder(nlohmann::json& root) : root_(root) {}
+
+    bool Null() { return put(nullptr); }
+    bool Bool(bool b) { return put(b); }
+    bool Int(int i) { return put(std::int64_t(i)); }
+    bool Uint(unsigned u) { return put(std::uint64_t(u)); }
+    bool Int64(std::int64_t i) { return put(i); }
+    bool Uint64(std::uint64_t u) { return put(u); }
+    bool Double(double d) { return put(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return put(std::string(s, n)); }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        key_.assign(s, n);
+        return true;
+    }
+    bool StartObject() { return open(nlohmann::json::object()); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool StartArray() { return open(nlohmann::json::array()); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    template <class V>
+    bool put(V&& value) {
+        place(nlohmann::json(std::forward<V>(value)));
+        return true;
+    }
+    nlohmann::json& place(nlohmann::json&& value) {
+        if (open_.empty()) return root_ = std::move(value);
+        nlohmann::json& in = *open_.back();
+        if (in.is_array()) {
+            auto& items = in.get_ref<nlohmann::json::array_t&>();
+            items.push_back(std::move(value));
+            return items.back();
+        }
+        return in.get_ref<nlohmann::json::object_t&>()[key_] = std::move(value);
+    }
+    bool open(nlohmann::json&& container) {
+        open_.push_back(&place(std::move(container)));
+        return true;
+    }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    nlohmann::json& root_;
+    std::vector<nlohmann::json*> open_; // the arrays and objects being filled, innermost last
+    std::string key_;
+};
+
+bool parseFast(std::string_view text, nlohmann::json& out) {
+    nlohmann::json value;
+    ValueBuilder builder(value);
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream in(text.data(), text.size());
+    constexpr unsigned flags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+    if (reader.Parse<flags>(in, builder).IsError()) return false;
+    out = std::move(value);
+    return true;
+}
+#endif
 
 bool parse(std::string_view text, nlohmann::json& out, std::string& problem) {
     try {
@@ -136,10 +214,19 @@ bool parse(std::string_view text, nlohmann::json& out, std::string& problem) {
 
 std::string parseJsonText(std::string_view text, nlohmann::json& out, int maxDepth) {
     std::string compact;
-    if (std::string problem = scan(text, maxDepth, compact); !problem.empty()) return problem;
+#ifdef TRAPRIDE_FAST_JSON
+    if (std::string problem = scan(text, maxDepth, nullptr); !problem.empty()) return problem;
+    // rapidjson lets a lone low surrogate ("\uDC00") through, which nlohmann refuses: text with
+    // escaped characters, rare in our files, is left to nlohmann.
+    if (text.find("\\u") == std::string_view::npos && parseFast(text, out)) return {};
+#else
+    if (std::string problem = scan(text, maxDepth, &compact); !problem.empty()) return problem;
+#endif
     std::string problem;
-    if (parse(compact, out, problem)) return {};
-    // The compact copy's places are not the file's: the file itself names the line and column.
+    if (!compact.empty() && parse(compact, out, problem)) return {};
+    // nlohmann reads the file's own text when the quick reading failed or the compact copy does
+    // not parse: it names the line and column of the fault, or reads what the other refused (a
+    // byte order mark, say).
     problem.clear();
     parse(text, out, problem);
     return problem;

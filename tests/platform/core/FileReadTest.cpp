@@ -2,7 +2,10 @@
 // instead of hanging the game or filling memory; JSON problems come back with their place.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,65 @@ TEST(FileReadTest, OnlyRegularFilesWithinTheLimitAreRead) {
         EXPECT_EQ(r.problem, c.problem);
         EXPECT_EQ(text, c.status == FileReadStatus::Ok ? "hello" : "");
     }
+}
+
+// The same tree: the same kind of value at every place (an unsigned 1 is not a signed 1 here),
+// doubles equal to the bit, objects with the same keys.
+bool sameTree(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number_float()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    if (a.is_array() || a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if ((a.is_object() && i.key() != j.key()) || !sameTree(*i, *j)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Whichever reader reads the text, the values are the ones nlohmann itself makes: the same kind of
+// number (unsigned, signed, double) and the same double to the last bit.
+TEST(JsonTextTest, ValuesAreTheOnesNlohmannMakes) {
+    const std::vector<std::string> texts = {
+        "[0, -0, 1, -1, 4294967295, 4294967296, -2147483649, 9223372036854775807, -9223372036854775808]",
+        "[18446744073709551615, 18446744073709551616, -9223372036854775809, 123456789012345678901234567890]",
+        "[0.0, -0.0, 1.0, 1e2, 1E-2, 0.1, 2.2250738585072011e-308, 5e-324, 1.7976931348623157e308]",
+        "[0.30000000000000004, 3.141592653589793238462643383279, "
+        "1.00000000000000011102230246251565404236316680908203125]",
+        R"({"b": 1, "a": {"b": [true, false, null]}, "b": 2, "s": "caf\u00e9 \ud83d\ude00 tab\t"})",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        "{\"text\": \"d\xC3\xA9j\xC3\xA0 vu\"}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        nlohmann::json ours;
+        ASSERT_EQ(parseJsonText(text, ours), "");
+        const nlohmann::json theirs = nlohmann::json::parse(text);
+        EXPECT_TRUE(sameTree(ours, theirs)) << ours.dump() << "\n" << theirs.dump();
+    }
+    // What nlohmann refuses is refused, whoever reads first.
+    for (const std::string text : {"[\"\\udc00\"]", "[\"\xC3\x28\"]", "[1,]", "{\"a\" 1}", "[01]", "[1] 2"}) {
+        nlohmann::json j;
+        EXPECT_NE(parseJsonText(text, j), "") << text;
+    }
+}
+
+// Every file the game ships reads to the values nlohmann makes of it.
+TEST(JsonTextTest, ShippedFilesReadAsNlohmannReadsThem) {
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TRAPRIDE_ASSETS_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        nlohmann::json ours;
+        ASSERT_EQ(parseJsonText(text, ours), "") << entry.path();
+        EXPECT_TRUE(sameTree(ours, nlohmann::json::parse(text))) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 100u);
 }
 
 TEST(JsonTextTest, SpacingChangesNothingButStringsKeepTheirs) {
