@@ -12,6 +12,13 @@ trapride_unity(trapride_web)
 # Every unit parses the standard library and GLM again; parsed once, the browser build takes an
 # eighth less compile time (measured against the same units without).
 target_precompile_headers(trapride_web PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/pch/Engine.h)
+# A compiler cache takes no unit built on a precompiled header unless told that the header's
+# macros and time stamps cannot change what the unit compiles to.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set_property(TARGET trapride_web PROPERTY CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+  target_compile_options(trapride_web PRIVATE -Xclang -fno-pch-timestamp)
+endif()
 target_include_directories(trapride_web PRIVATE src)
 target_include_directories(trapride_web SYSTEM PRIVATE ${P}/include ${P}/include/SDL2 ${P}/include/stb)
 target_compile_definitions(trapride_web PRIVATE GLM_FORCE_SILENT_WARNINGS TRAPRIDE_VERSION="${PROJECT_VERSION}"

@@ -110,6 +110,11 @@ ride_in_window() {
     local game=$! status=0
     GAME=$game OUT="$WORK/$name"
     "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
+    # The player closes the game a moment after the flag, as a player would, rather than leaving
+    # it to run out its time: the recording ends with the quit and the replay must stop there too.
+    wait_for '^\[[0-9.]+\] Victory$'
+    sleep 0.3
+    kill -TERM "$game"
     wait "$game" || status=$?
     xdotool keyup Right keyup z
     [ "$status" = 0 ] || { tail -n 20 "$WORK/$name.err" >&2; fail "$name: the window run exited with $status"; }
