@@ -137,9 +137,12 @@ std::string scan(std::string_view text, int maxDepth, std::string* compact) {
 // Builds nlohmann's values from rapidjson's reading, the same values nlohmann makes itself:
 // numbers without a sign are unsigned, negative ones signed, the rest doubles (read to the last
 // digit), and of a key given twice the last one stays.
+// Nesting deeper than the limit stops the reading at once (rapidjson reads arrays and objects by
+// recursion): the text is then looked at again to say where.
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
 public:
-    explicit ValueBuilder(nlohmann::json& root) : root_(root) {}
+    ValueBuilder(nlohmann::json& root, int maxDepth)
+        : root_(root), maxDepth_(std::size_t(std::max(maxDepth, 0))) {}
 
     bool Null() { return put(nullptr); }
     bool Bool(bool b) { return put(b); }
@@ -175,6 +178,7 @@ private:
         return in.get_ref<nlohmann::json::object_t&>()[key_] = std::move(value);
     }
     bool open(nlohmann::json&& container) {
+        if (open_.size() >= maxDepth_) return false;
         open_.push_back(&place(std::move(container)));
         return true;
     }
@@ -184,13 +188,14 @@ private:
     }
 
     nlohmann::json& root_;
+    std::size_t maxDepth_;
     std::vector<nlohmann::json*> open_; // the arrays and objects being filled, innermost last
     std::string key_;
 };
 
-bool parseFast(std::string_view text, nlohmann::json& out) {
+bool parseFast(std::string_view text, nlohmann::json& out, int maxDepth) {
     nlohmann::json value;
-    ValueBuilder builder(value);
+    ValueBuilder builder(value, maxDepth);
     rapidjson::Reader reader;
     rapidjson::MemoryStream in(text.data(), text.size());
     constexpr unsigned flags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
@@ -215,10 +220,11 @@ bool parse(std::string_view text, nlohmann::json& out, std::string& problem) {
 std::string parseJsonText(std::string_view text, nlohmann::json& out, int maxDepth) {
     std::string compact;
 #ifdef TRAPRIDE_FAST_JSON
-    if (std::string problem = scan(text, maxDepth, nullptr); !problem.empty()) return problem;
     // rapidjson lets a lone low surrogate ("\uDC00") through, which nlohmann refuses: text with
-    // escaped characters, rare in our files, is left to nlohmann.
-    if (text.find("\\u") == std::string_view::npos && parseFast(text, out)) return {};
+    // escaped characters, rare in our files, is left to nlohmann. rapidjson refuses a number
+    // beyond a double's range and stops at the depth limit, so what it reads needs no scan.
+    if (text.find("\\u") == std::string_view::npos && parseFast(text, out, maxDepth)) return {};
+    if (std::string problem = scan(text, maxDepth, nullptr); !problem.empty()) return problem;
 #else
     if (std::string problem = scan(text, maxDepth, &compact); !problem.empty()) return problem;
 #endif

@@ -211,7 +211,7 @@ void EntityReader::readComponents(const Json& list, Entity* e, LoadContext& ctx)
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& c = list[i];
-        ctx.field = "components[" + std::to_string(i) + "]";
+        ctx.field.assign("components[").append(std::to_string(i)).append(1, ']');
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             ctx.error("a component needs a \"type\"");
             continue;
@@ -234,7 +234,8 @@ void EntityReader::readComponentFields(const Json& obj, Component* c, LoadContex
     const TypeInfo* info = Registry::get().find(c->typeName());
     for (auto& [key, v] : obj.items()) {
         if (isComment(key) || (isNew && key == "type")) continue;
-        ctx.field = std::string(c->typeName()) + "." + key;
+        // Built in place: thousands of fields are read at start, and each would make a new string.
+        ctx.field.assign(c->typeName()).append(1, '.').append(key);
         if (key == "enabled") {
             if (!v.is_boolean())
                 ctx.error("expected true or false");

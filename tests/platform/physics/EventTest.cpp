@@ -252,3 +252,26 @@ TEST_F(EventTest, StaysReachABehaviourAddedWhileTheTouchWentUnheard) {
     EXPECT_EQ(groundLog->count("stay Crate"), 5) << "added to the ground";
     EXPECT_EQ(crateLog->count("stay Ground"), 10);
 }
+
+TEST_F(EventTest, KinematicThingInsideAZoneBoxIsInsideOnlyWhereTheZoneIs) {
+    // A small saw turning on the spot somewhere in a zone's bounding box: inside an unturned zone
+    // it is in; a zone turned 45 degrees is a diamond, and the corners of its box hold nothing.
+    struct Case {
+        float zoneAngle;
+        glm::vec2 saw;
+        bool inside;
+    } cases[] = {{0.f, {1.7f, 1.7f}, true},
+                 {0.f, {2.05f, 0.f}, true}, // half out: the exact test decides
+                 {45.f, {1.7f, 1.7f}, false},
+                 {45.f, {0.5f, 0.5f}, true}};
+    for (const Case& c : cases) {
+        fresh();
+        Entity* zone = box("Zone", {0, 0}, {4, 4}, nullptr);
+        zone->setAngle(c.zoneAngle);
+        auto* zoneLog = trigger(zone);
+        Entity* saw = box("Saw", c.saw, {0.2f, 0.2f}, &kKinematic);
+        body(saw)->setAngularVelocity(90.f);
+        step(5);
+        EXPECT_EQ(zoneLog->inside, c.inside ? 1 : 0) << c.zoneAngle << " " << c.saw.x << "," << c.saw.y;
+    }
+}
