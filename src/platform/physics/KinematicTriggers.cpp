@@ -94,6 +94,7 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
     now_.clear();
     found_.clear();
     if (dirty_ || bodies != gatheredFrom_) gather(bodies);
+    bool zonesRead = false;
     for (const Part& m : movers_) {
         if (!m.body->IsEnabled()) continue;
         for (int i = 0; i < m.children; ++i) {
@@ -109,14 +110,24 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
                 m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
                 continue;
             }
-            for (const Part& s : sensors_) {
-                if (!s.body->IsEnabled()) continue;
-                for (int j = 0; j < s.children; ++j) {
-                    if (!b2TestOverlap(box, s.fixture->GetAABB(j))) continue;
-                    if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
-                        found_.emplace_back(m.collider, s.collider);
-                    break;
-                }
+            if (!zonesRead) {
+                // The boxes of the triggers that take part this step, side by side: every solid
+                // kinematic fixture is held against all of them.
+                zonesRead = true;
+                zones_.clear();
+                for (std::size_t k = 0; k < sensors_.size(); ++k)
+                    if (sensors_[k].body->IsEnabled())
+                        for (int j = 0; j < sensors_[k].children; ++j)
+                            zones_.push_back({sensors_[k].fixture->GetAABB(j), k});
+            }
+            // A trigger of several children is tested once, from the first child whose box meets.
+            std::size_t tested = sensors_.size();
+            for (const Zone& z : zones_) {
+                if (z.sensor == tested || !b2TestOverlap(box, z.box)) continue;
+                tested = z.sensor;
+                const Part& s = sensors_[z.sensor];
+                if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
+                    found_.emplace_back(m.collider, s.collider);
             }
         }
     }

@@ -2,6 +2,7 @@
 // Box2D only reports touches where one side is dynamic, so a kinematic saw passing a static trigger
 // zone (or a kinematic trigger sweeping over static things) would go unseen. This finds those
 // overlaps itself after each step and feeds them to the contact events as trigger touches.
+#include <box2d/b2_collision.h>
 #include <box2d/b2_world_callbacks.h>
 #include <cstdint>
 #include <utility>
@@ -58,6 +59,11 @@ private:
     /// and go, or change type.
     std::vector<Body*> gatheredFrom_;
     bool dirty_ = true;
+    struct Zone {
+        b2AABB box;
+        std::size_t sensor; ///< in sensors_
+    };
+    std::vector<Zone> zones_;
     std::vector<std::pair<Collider*, Collider*>> found_;
 };
 

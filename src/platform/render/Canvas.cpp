@@ -447,11 +447,19 @@ Rgba Canvas::pixel(int x, int y) {
 }
 
 bool Canvas::savePng(const std::string& path) {
-    const std::vector<std::uint8_t> pixels = readRgba();
+    std::vector<std::uint8_t> pixels = readRgba();
     if (pixels.empty()) return false;
     const int w = width(), h = height();
+    // A screenshot is what the screen shows, and a screen has no see-through pixels: the image's
+    // alpha is only what blending left (253 under a translucent panel). Without it a quarter less
+    // is filtered and deflated.
+    for (std::size_t from = 0, to = 0; from < pixels.size(); from += 4, to += 3) {
+        pixels[to] = pixels[from];
+        pixels[to + 1] = pixels[from + 1];
+        pixels[to + 2] = pixels[from + 2];
+    }
     stbi_write_force_png_filter = 1; // "sub": cheap, and flat shapes compress well after it
-    if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
+    if (stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3) == 0) {
         lastError_ = "cannot write " + path;
         return false;
     }

@@ -474,6 +474,31 @@ TEST(Canvas, SavePngWritesADecodableImage) {
     EXPECT_FALSE(canvas->savePng((path.parent_path() / "no_such_dir" / "x.png").string()));
 }
 
+// A screenshot is what a screen shows: colour only, whatever alpha blending left in the image.
+TEST(Canvas, SavePngWritesTheColoursWithoutAlpha) {
+    auto canvas = makeCanvas(20, 10);
+    ASSERT_TRUE(canvas);
+    canvas->clear(Color::fromBytes(10, 20, 30, 128));
+    canvas->rect({15, 5}, {4, 4}, 0, {kRedC});
+    const auto path =
+        std::filesystem::temp_directory_path() / ("canvas_rgb_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(path);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* image =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    ASSERT_NE(image, nullptr);
+    std::vector<std::uint8_t> decoded(image, image + w * h * 4);
+    stbi_image_free(image);
+    EXPECT_EQ(channels, 3);
+    std::vector<std::uint8_t> shown = canvas->readRgba();
+    ASSERT_EQ(at(shown, 20, 0, 0), (Rgba{10, 20, 30, 128})) << "the image itself keeps its alpha";
+    for (std::size_t i = 3; i < shown.size(); i += 4) shown[i] = 255;
+    EXPECT_EQ(decoded, shown);
+}
+
 TEST(Canvas, WindowModeOnHeadlessVideoDriver) {
     // The dummy driver gives a real SDL window with no display, so this runs anywhere.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -538,8 +563,9 @@ TEST(Canvas, SavePngOfAFullFrameIsOneValidStream) {
     const std::size_t length = std::size_t(at[-4]) << 24 | std::size_t(at[-3]) << 16 |
                                std::size_t(at[-2]) << 8 | std::size_t(at[-1]);
     ASSERT_GE(std::size_t(bytes.end() - at), length + 8) << "the tag, the data and its check";
-    // One filter byte per row ahead of its pixels.
-    std::vector<unsigned char> raw(std::size_t(w * 4 + 1) * std::size_t(h));
+    // One filter byte per row ahead of its pixels; an opaque frame is written as RGB (colour type 2).
+    ASSERT_EQ(bytes[25], 2);
+    std::vector<unsigned char> raw(std::size_t(w * 3 + 1) * std::size_t(h));
     uLongf rawLength = uLongf(raw.size());
     EXPECT_EQ(uncompress(raw.data(), &rawLength, &*(at + 4), uLong(length)), Z_OK);
     EXPECT_EQ(rawLength, raw.size());
