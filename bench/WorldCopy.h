@@ -35,6 +35,25 @@ public:
     }
 };
 
+/// Where each fixture's children sit in a world's broad phase.
+struct ProxyIds {
+    std::unordered_map<const b2Fixture*, std::vector<int>> of;
+    bool QueryCallback(int id) {
+        auto* fp = static_cast<b2FixtureProxy*>(bp->GetUserData(id));
+        auto& v = of[fp->fixture];
+        if (v.size() <= std::size_t(fp->childIndex)) v.resize(std::size_t(fp->childIndex) + 1, -1);
+        v[std::size_t(fp->childIndex)] = id;
+        return true;
+    }
+    const b2BroadPhase* bp = nullptr;
+    explicit ProxyIds(const b2World& w) : bp(&w.GetContactManager().m_broadPhase) {
+        b2AABB all;
+        all.lowerBound = b2Vec2(-1e9f, -1e9f);
+        all.upperBound = b2Vec2(1e9f, 1e9f);
+        bp->Query(this, all);
+    }
+};
+
 struct BareWorld {
     std::unique_ptr<LayerFilter> filter = std::make_unique<LayerFilter>();
     std::unique_ptr<b2World> world;
@@ -53,6 +72,7 @@ struct BareWorld {
         world->SetContinuousPhysics(src.GetContinuousPhysics());
         world->SetSubStepping(src.GetSubStepping());
         map_.clear();
+        fixtures_.clear();
         moves_.clear();
         auto& map = map_;
         bodies = joints = skippedJoints = 0;
@@ -89,7 +109,7 @@ struct BareWorld {
                 fd.restitutionThreshold = f->GetRestitutionThreshold();
                 fd.isSensor = f->IsSensor();
                 fd.filter = f->GetFilterData();
-                c->CreateFixture(&fd);
+                fixtures_[f] = c->CreateFixture(&fd);
             }
             if (d.type == b2_dynamicBody) {
                 b2MassData m;
@@ -111,8 +131,34 @@ struct BareWorld {
             else
                 ++skippedJoints;
         }
+        copyContacts(src);
     }
 
+    /// The engine's contacts, made again in the order the engine's world made them: Box2D puts a
+    /// new contact first in the world's and both bodies' lists, so making them oldest first gives
+    /// the copy the same lists, with each pair the same way round. A contact the copy's filter or
+    /// joints refuse is not made, and one whose boxes no longer meet goes in the first step.
+    void copyContacts(b2World& src) {
+        ProxyIds ids(*world);
+        auto proxy = [&](b2Fixture* f, int child) -> void* {
+            auto it = fixtures_.find(f);
+            if (it == fixtures_.end()) return nullptr;
+            auto at = ids.of.find(it->second);
+            if (at == ids.of.end() || std::size_t(child) >= at->second.size() ||
+                at->second[std::size_t(child)] < 0)
+                return nullptr;
+            return ids.bp->GetUserData(at->second[std::size_t(child)]);
+        };
+        std::vector<b2Contact*> made;
+        for (b2Contact* k = src.GetContactList(); k; k = k->GetNext()) made.push_back(k);
+        // Box2D only hands out its contact manager as const, but the world owning it is ours.
+        auto& manager = const_cast<b2ContactManager&>(world->GetContactManager());
+        for (auto at = made.rbegin(); at != made.rend(); ++at) {
+            void* a = proxy((*at)->GetFixtureA(), (*at)->GetChildIndexA());
+            void* b = proxy((*at)->GetFixtureB(), (*at)->GetChildIndexB());
+            if (a && b) manager.AddPair(a, b);
+        }
+    }
     /// Poses of the engine's code-moved bodies before its step; follow() compares them after it.
     void before(tr::PhysicsWorld& from) {
         poses_.clear();
@@ -180,6 +226,7 @@ private:
         float spin;
     };
     std::unordered_map<const b2Body*, b2Body*> map_;
+    std::unordered_map<const b2Fixture*, b2Fixture*> fixtures_;
     std::unordered_map<const b2Body*, Pose> poses_;
     std::vector<Move> moves_;
 
