@@ -13,6 +13,10 @@
 
 namespace tr {
 
+namespace {
+bool isIdentity(const glm::quat& q) { return q.w == 1.f && q.x == 0.f && q.y == 0.f && q.z == 0.f; }
+} // namespace
+
 float normalizeAngle(float d) {
     float a = std::fmod(d, 360.f);
     if (a < 0) a += 360.f;
@@ -283,18 +287,22 @@ glm::vec3 Entity::lossyScale() const {
 }
 
 glm::vec3 Entity::transformPoint(glm::vec3 local) const {
-    glm::vec3 p = localPos_ + localRot_ * (localScale_ * local);
+    const glm::vec3 scaled = localScale_ * local;
+    const glm::vec3 p = localPos_ + (isIdentity(localRot_) ? scaled : localRot_ * scaled);
     return parent_ ? parent_->transformPoint(p) : p;
 }
 
 glm::vec3 Entity::inverseTransformPoint(glm::vec3 world) const {
     glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-    // Local rotations are kept normalised: the conjugate is the inverse.
-    if (localInverseAt_ != poseStamp_) {
-        localInverse_ = glm::inverse(localRot_);
-        localInverseAt_ = poseStamp_;
+    // Most parents stand upright (a rider's root, a level's groups): no turn to undo.
+    p -= localPos_;
+    if (!isIdentity(localRot_)) {
+        if (localInverseAt_ != poseStamp_) {
+            localInverse_ = glm::inverse(localRot_);
+            localInverseAt_ = poseStamp_;
+        }
+        p = localInverse_ * p;
     }
-    p = localInverse_ * (p - localPos_);
     if (localScale_.x == 1.f && localScale_.y == 1.f && localScale_.z == 1.f) return p;
     auto safe = [](float v) { return v != 0.f ? v : 1.f; };
     return {p.x / safe(localScale_.x), p.y / safe(localScale_.y), p.z / safe(localScale_.z)};
@@ -311,7 +319,10 @@ std::uint64_t Entity::chainMoveStamp() const {
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
         localPos_ = parent_->inverseTransformPoint(position);
-        localRot_ = glm::normalize(parent_->inverseRotation() * rotation);
+        // Normalised all the same: a rotation a hair off unit length would carry the children
+        // that hang from it a hair too far.
+        const glm::quat inv = parent_->inverseRotation();
+        localRot_ = glm::normalize(isIdentity(inv) ? rotation : inv * rotation);
     } else {
         localPos_ = position;
         localRot_ = rotation;

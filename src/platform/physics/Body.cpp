@@ -196,6 +196,14 @@ void Body::readPoseBasis() {
 }
 
 void Body::readPoseBasis(const glm::quat& q, float zAngle, float z) {
+    if (q.x == 0.f && q.y == 0.f) {
+        // A turn about z alone, as nearly every body has: nothing is left once the z angle is
+        // taken out, and the sine and cosine it would take to show that are saved.
+        tilt_ = glm::quat(1.f, 0.f, 0.f, 0.f);
+        tilted_ = false;
+        readPoseBasis(z);
+        return;
+    }
     tilt_ = zRotation(-zAngle) * q;
     tilted_ = std::abs(tilt_.x) + std::abs(tilt_.y) + std::abs(tilt_.z) > 1e-6f;
     readPoseBasis(z);
