@@ -61,6 +61,9 @@ GameSetup::GameSetup(Engine& engine, const Options& options) : engine_(engine), 
     headless_ = options.headless;
     if (!headless_) {
         WindowOptions w;
+        // Without a GPU, SDL's own software renderer shows the first picture sooner than OpenGL
+        // drawn by the CPU, and draws a frame of ours as fast.
+        w.software = !gpuLikely();
         w.fullscreen =
             options.windowMode == WindowMode::Fullscreen ||
             (options.windowMode == WindowMode::Default && Services::storage().get("FullScreen", 0) == 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -120,6 +121,15 @@ bool isSoftware(SDL_Renderer* renderer) {
 
 } // namespace
 
+bool gpuLikely() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
+
 std::unique_ptr<Canvas> Canvas::createOffscreen(int width, int height, std::string* error) {
     std::unique_ptr<Canvas> canvas(new Canvas());
     if (!canvas->buildOffscreen(width, height)) {
@@ -139,9 +149,8 @@ std::unique_ptr<Canvas> Canvas::createWindow(const WindowOptions& options, std::
     // through a GPU texture, and creating that context costs a tenth of a second on a machine
     // without a GPU driver (where software drawing is the point). An environment setting still wins.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (options.software || (driver && SDL_strcasecmp(driver, "software") == 0)) {
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    }
+    const bool software = driver && *driver ? SDL_strcasecmp(driver, "software") == 0 : options.software;
+    if (software) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return bail("cannot start video");
     canvas->ownsVideo_ = true;
 
@@ -151,7 +160,7 @@ std::unique_ptr<Canvas> Canvas::createWindow(const WindowOptions& options, std::
                                        options.width, options.height, flags);
     if (!canvas->window_) return bail("cannot open window");
 
-    if (!options.software) {
+    if (!software) {
         Uint32 rflags = SDL_RENDERER_ACCELERATED;
         if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
         canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, rflags);

@@ -29,9 +29,14 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    // Skip the GPU renderer (for machines whose drivers misbehave).
+    // Skip the GPU renderer (for machines whose drivers misbehave, or that have no GPU at all).
     bool software = false;
 };
+
+/// False when the system shows no graphics device a GPU driver could use (Linux: no /dev/dri,
+/// no /dev/nvidia0), as in a container or under a virtual display: OpenGL would then be drawn by
+/// the CPU anyway, after a tenth of a second or more of setting it up and compiling its shaders.
+bool gpuLikely();
 
 // A drawing surface: a real window or an offscreen image with no display behind it.
 //
