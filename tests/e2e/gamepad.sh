@@ -4,11 +4,10 @@
 # out lets go of the stick, plugging it in again drives at once, and Back restarts the level.
 # A display of its own whenever it can have one: on a display shared with other windows, one of
 # them taking the focus pauses this level (as losing focus should) and the ride goes wrong.
-if [ -z "${TRAPRIDE_UNDER_XVFB:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    TRAPRIDE_UNDER_XVFB=1 exec env -u DISPLAY -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/display.bash"
+own_display 1280x720x24 || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "gamepad: SKIPPED: no display and no xvfb-run to make one"
+    echo "gamepad: SKIPPED: no display and no Xvfb to make one"
     exit 77
 fi
 source "$(dirname "$0")/lib.bash"

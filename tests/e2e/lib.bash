@@ -4,7 +4,7 @@ set -euo pipefail
 BIN="$1"
 ASSETS="$2"
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+trap 'rm -rf "$WORK"; [ -z "${OWN_XVFB:-}" ] || kill "$OWN_XVFB" 2>/dev/null || true' EXIT
 
 fail() {
     echo "FAIL: $*" >&2

@@ -4,12 +4,11 @@
 
 # A display of its own even when there is one: real key presses and clicks go to whichever window
 # is focused or on top, and other tests may open windows on a shared display meanwhile.
-if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
-    TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/display.bash"
+own_display 1600x900x24 || true
 # 77 tells ctest the test was skipped, not passed.
 if [ -z "${DISPLAY:-}" ]; then
-    echo "record_window: SKIPPED: no X display and no xvfb-run to make one"
+    echo "record_window: SKIPPED: no X display and no Xvfb to make one"
     exit 77
 fi
 if ! command -v xdotool >/dev/null 2>&1; then

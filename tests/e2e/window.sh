@@ -1,11 +1,12 @@
-# The real window under a display (a virtual one when there is none): the game opens it, runs its
+# The real window under a display (a virtual one of its own when there is none): the game opens it, runs its
 # frames on real time, takes scripted input, and saves what the window shows.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    if command -v xvfb-run >/dev/null 2>&1 && [ -z "${TRAPRIDE_UNDER_XVFB:-}" ]; then
-        TRAPRIDE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x900x24" bash "$0" "$@"
-    fi
+    source "$(dirname "$0")/display.bash"
+    own_display 1600x900x24 || true
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # 77 tells ctest the test was skipped, not passed.
-    echo "window: SKIPPED: no display and no xvfb-run to make one"
+    echo "window: SKIPPED: no display and no Xvfb to make one"
     exit 77
 fi
 source "$(dirname "$0")/lib.bash"
