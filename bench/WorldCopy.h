@@ -1,9 +1,10 @@
 #pragma once
 // A bare Box2D world made from the engine's: the same bodies (pose, velocity, damping, sleep
 // state, mass), the same fixtures (shape, density, friction, restitution, sensor flag, filter
-// data), the same joints with their current motor and limit settings, and the same layer filter,
-// but no contact listener and nothing of the engine around it. What the engine's step costs on
-// top of this world's step is the engine's bookkeeping.
+// data), the same joints with their current motor and limit settings, the same layer filter, and
+// the broad phase an old world has rather than a new one's (the engine's proxy boxes, its contacts
+// in its order), but no contact listener and nothing of the engine around it. What the engine's
+// step costs on top of this world's step is the engine's bookkeeping.
 //
 // Lifts, saws and collapsing bars are moved by code, not by Box2D: in the engine a kinematic body
 // is carried at the speed that takes it to its next pose, and a static one is set there. A copy
@@ -131,7 +132,39 @@ struct BareWorld {
             else
                 ++skippedJoints;
         }
+        copiedBodies_ = src.GetBodyCount();
+        copiedJoints_ = src.GetJointCount();
+        copiedEnabled_ = enabledBodies(src);
+        copyBoxes(src);
         copyContacts(src);
+    }
+
+    /// The engine's broad-phase boxes. Box2D stretches a moving proxy's box ahead of it, so an old
+    /// world's boxes are larger than a new one's and meet more others: the copy takes them over.
+    /// A box only gives way to one it does not hold, so each goes far off first and then back as
+    /// the engine's (MoveProxy adds the margin again, hence the box less its margin).
+    void copyBoxes(b2World& src) {
+        ProxyIds from(src), to(*world);
+        auto& broadPhase = const_cast<b2ContactManager&>(world->GetContactManager()).m_broadPhase;
+        const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+        b2AABB away;
+        away.lowerBound = b2Vec2(-1e8f, -1e8f);
+        away.upperBound = away.lowerBound + b2Vec2(1.f, 1.f);
+        for (const auto& [engineFixture, engineIds] : from.of) {
+            auto made = fixtures_.find(engineFixture);
+            if (made == fixtures_.end()) continue;
+            auto mine = to.of.find(made->second);
+            if (mine == to.of.end()) continue;
+            for (std::size_t child = 0; child < engineIds.size() && child < mine->second.size(); ++child) {
+                if (engineIds[child] < 0 || mine->second[child] < 0) continue;
+                const b2AABB& box = from.bp->GetFatAABB(engineIds[child]);
+                b2AABB inner;
+                inner.lowerBound = box.lowerBound + margin;
+                inner.upperBound = box.upperBound - margin;
+                broadPhase.MoveProxy(mine->second[child], away, b2Vec2(0.f, 0.f));
+                broadPhase.MoveProxy(mine->second[child], inner, b2Vec2(0.f, 0.f));
+            }
+        }
     }
 
     /// The engine's contacts, made again in the order the engine's world made them: Box2D puts a
@@ -159,6 +192,14 @@ struct BareWorld {
             if (a && b) manager.AddPair(a, b);
         }
     }
+    /// Whether the engine's world has more or fewer bodies, joints or bodies taking part than when
+    /// it was copied.
+    bool changed(tr::PhysicsWorld& from) {
+        const b2World& w = from.box2d();
+        return w.GetBodyCount() != copiedBodies_ || w.GetJointCount() != copiedJoints_ ||
+               enabledBodies(w) != copiedEnabled_;
+    }
+
     /// Poses of the engine's code-moved bodies before its step; follow() compares them after it.
     void before(tr::PhysicsWorld& from) {
         poses_.clear();
@@ -229,6 +270,13 @@ private:
     std::unordered_map<const b2Fixture*, b2Fixture*> fixtures_;
     std::unordered_map<const b2Body*, Pose> poses_;
     std::vector<Move> moves_;
+    int copiedBodies_ = 0, copiedJoints_ = 0, copiedEnabled_ = 0;
+
+    static int enabledBodies(const b2World& w) {
+        int n = 0;
+        for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsEnabled() ? 1 : 0;
+        return n;
+    }
 
     bool copyJoint(b2Joint* j, b2Body* a, b2Body* b) {
         auto common = [&](b2JointDef& d) {

@@ -3,8 +3,8 @@
 // step, the engine's PhysicsWorld::step (moves in, Box2D, poses out, joint breaks, events and the
 // game's handlers of them) and a bare b2World copied from the engine's (see WorldCopy.h) step the
 // same dt, in alternating order, in one process. For a level the copy is made again every kRecopy
-// steps so it stays close to the engine's world; the first step of a copy (finding its contacts)
-// is not timed.
+// steps so it stays close to the engine's world, and at once when a body or joint comes or goes;
+// the first step of a copy (finding its contacts) is not timed.
 //
 //   level_physics --benchmark_repetitions=5        ratio = engine time / bare time, per ride
 //   level_physics --list                           the rides this build has
@@ -60,12 +60,17 @@ public:
             bare.firstStep(dt);
             return;
         }
-        if (steps++ % kRecopy == 0) {
+        // A body made or gone, or a joint broken, in the engine's world since the copy was made
+        // leaves the copy another world: it is made again at once, not up to half a second later.
+        const bool periodic = steps++ % kRecopy == 0;
+        if (periodic || bare.changed(*w)) {
             bare.copy(*w);
             bare.firstStep(dt);
             bare.before(*w);
             untimedStep(*w, dt);
             bare.follow(*w, dt);
+            // The poses are those of the steps the bench always timed, whatever the engine did.
+            if (!periodic) digest(*w);
             return;
         }
         for (b2Body* b = w->box2d().GetBodyList(); b; b = b->GetNext()) {

@@ -234,6 +234,31 @@ glm::mat4 Entity::worldMatrix() const {
     return matrix_;
 }
 
+void Entity::worldMatrixXY(glm::mat2& linear, glm::vec2& origin) const {
+    if (fresh(matrixAt_)) {
+        linear = glm::mat2(glm::vec2(matrix_[0]), glm::vec2(matrix_[1]));
+        origin = glm::vec2(matrix_[3]);
+        return;
+    }
+    // A collider moved with its body asks for this every step and is written back right after,
+    // so a full matrix would be thrown away: the same sums as worldMatrix(), two rows of three
+    // columns only.
+    const glm::mat3 r = glm::mat3_cast(localRot_);
+    const glm::vec4 x(r[0] * localScale_.x, 0.f), y(r[1] * localScale_.y, 0.f), t(localPos_, 1.f);
+    if (!parent_) {
+        linear = glm::mat2(glm::vec2(x), glm::vec2(y));
+        origin = glm::vec2(t);
+        return;
+    }
+    const glm::mat4 a = parent_->worldMatrix();
+    const auto column = [&](const glm::vec4& b) {
+        return glm::vec2(a[0]) * b[0] + glm::vec2(a[1]) * b[1] + glm::vec2(a[2]) * b[2] +
+               glm::vec2(a[3]) * b[3];
+    };
+    linear = glm::mat2(column(x), column(y));
+    origin = column(t);
+}
+
 glm::vec3 Entity::position() const {
     if (!parent_) return localPos_;
     if (fresh(positionAt_)) return position_;

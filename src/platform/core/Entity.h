@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, a place in the tree, a pose, and components.
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat2x2.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -80,6 +81,9 @@ public:
     void setAngle(float degrees);
     glm::vec3 lossyScale() const;
     glm::mat4 worldMatrix() const;
+    /// The x and y rows of worldMatrix()'s x, y and translation columns, bit for bit, without
+    /// the rest of the product when the kept matrix is stale.
+    void worldMatrixXY(glm::mat2& linear, glm::vec2& origin) const;
     glm::vec3 transformPoint(glm::vec3 local) const;
     glm::vec3 inverseTransformPoint(glm::vec3 world) const;
     glm::vec3 transformDirection(glm::vec3 local) const;

@@ -84,9 +84,9 @@ inline b2Transform entityFrameToCompare(const Entity& e) {
 
 /// Maps points in `e`'s local coordinates (scale, mirroring and all) into `frame`.
 inline Affine2 entityToFrame(const Entity& e, const b2Transform& frame) {
-    glm::mat4 w = e.worldMatrix();
-    glm::mat2 local(glm::vec2(w[0][0], w[0][1]), glm::vec2(w[1][0], w[1][1]));
-    glm::vec2 origin(w[3][0], w[3][1]);
+    glm::mat2 local;
+    glm::vec2 origin;
+    e.worldMatrixXY(local, origin);
     // Inverse of the frame's rotation (its transpose).
     glm::mat2 inv(glm::vec2(frame.q.c, -frame.q.s), glm::vec2(frame.q.s, frame.q.c));
     Affine2 a;

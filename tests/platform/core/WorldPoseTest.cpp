@@ -51,6 +51,14 @@ using Change = std::pair<std::string, std::function<void(Chain&)>>;
 
 void expectSame(const Entity* read, const Entity* unread, const std::string& change) {
     const glm::vec3 p{0.3f, -2.f, 0.f};
+    // First on the unread chain, whose matrices are not kept yet: the two rows the physics asks
+    // for are the full product's, bit for bit, whether worked out alone or taken from a kept one.
+    glm::mat2 linear;
+    glm::vec2 origin;
+    unread->worldMatrixXY(linear, origin);
+    const glm::mat4 w = read->worldMatrix();
+    EXPECT_EQ(linear, glm::mat2(glm::vec2(w[0]), glm::vec2(w[1]))) << change;
+    EXPECT_EQ(origin, glm::vec2(w[3])) << change;
     EXPECT_EQ(read->position(), unread->position()) << change;
     EXPECT_EQ(read->rotation(), unread->rotation()) << change;
     EXPECT_EQ(read->inverseRotation(), unread->inverseRotation()) << change;
@@ -111,6 +119,7 @@ TEST(WorldPoseTest, EveryChangeAlongTheChainReachesTheNextRead) {
         {"mid hung back keeping its pose", [](Chain& c) { c.mid->setParent(c.root, true); }},
         {"mid made a root", [](Chain& c) { c.mid->setParent(nullptr, false); }},
         {"mid hung under the root again", [](Chain& c) { c.mid->setParent(c.root, false); }},
+        {"root stood upright", [](Chain& c) { c.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
     });
 }
 
