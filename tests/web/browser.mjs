@@ -82,9 +82,16 @@ try {
   if (await waitLine(/^trace active .*Panel_Level_Select true$/, 10000, mark) < 0) fail("tapping PLAY did not open the level select");
   await new Promise((r) => setTimeout(r, 1000));
   await page.screenshot({ path: path.join(out, "levels.png") });
+  // The ride is timed from the level's first frame: the page's loop is held from the tap on, so
+  // a slow or busy machine cannot let the level run on before the script's clock starts.
   mark = log.length;
+  await page.evaluate(() => window.trapride.hold());
   await tap("World1_Level1");
-  if (await waitLine(/^trace scene-loaded World1_Level1$/, 15000, mark) < 0) fail("tapping level 1 did not load it");
+  const loaded = /^trace scene-loaded World1_Level1$/;
+  for (let frame = 0; frame < 15 * 60 && !log.slice(mark).some((l) => loaded.test(l)); ++frame) {
+    await page.evaluate(() => window.trapride.step(1 / 60));
+  }
+  if (await waitLine(loaded, 1000, mark) < 0) fail("tapping level 1 did not load it");
   const levelStart = await page.evaluate(() => window.trapride.time());
   // Plays an input script's key events as touches on the rider's on-screen buttons. The page's own
   // loop is held and the game stepped one 1/60 s frame at a time, each touch sent before the frame
