@@ -108,14 +108,15 @@ ride_in_window() {
         --record "$WORK/$name.rec" >"$WORK/$name" 2>"$WORK/$name.err" &
     local game=$! status=0
     GAME=$game OUT="$WORK/$name"
-    "$player" || { kill "$game"; fail "$name: the game's window did not show"; }
+    "$player" || { kill "$game"; xdotool keyup Right keyup z || true; fail "$name: the game's window did not show"; }
     # The player closes the game a moment after the flag, as a player would, rather than leaving
     # it to run out its time: the recording ends with the quit and the replay must stop there too.
     wait_for '^\[[0-9.]+\] Victory$'
     sleep 0.3
+    # Keys let go while the game still listens: the display keeps a key held for the next run.
+    xdotool keyup Right keyup z
     kill -TERM "$game"
     wait "$game" || status=$?
-    xdotool keyup Right keyup z
     [ "$status" = 0 ] || { tail -n 20 "$WORK/$name.err" >&2; fail "$name: the window run exited with $status"; }
     if grep -q "cannot open a window" "$WORK/$name.err"; then fail "$name: no window was opened"; fi
     expect_grep "$WORK/$name" '^\[[0-9.]+\] Victory$' "$name: the bike did not reach the flag"
