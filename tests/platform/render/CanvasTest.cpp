@@ -443,35 +443,55 @@ TEST(Canvas, ResizeKeepsDrawingInTheNewBounds) {
     EXPECT_EQ(canvas->width(), 64);
 }
 
+// A canvas saved as a PNG under the temporary folder and read back (the file removed again): the
+// file's bytes, and its pixels decoded as RGBA. On a failed save or decode the pixels are empty.
+struct SavedPng {
+    std::vector<unsigned char> bytes;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0, channels = 0;
+};
+SavedPng saveAndRead(Canvas& canvas, const std::string& name) {
+    SavedPng out;
+    const auto path =
+        std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+    if (!canvas.savePng(path.string())) {
+        ADD_FAILURE() << "saving " << path << " failed: " << canvas.lastError();
+        return out;
+    }
+    {
+        std::ifstream in(path, std::ios::binary);
+        out.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(path);
+    unsigned char* image = stbi_load_from_memory(out.bytes.data(), static_cast<int>(out.bytes.size()), &out.w,
+                                                 &out.h, &out.channels, 4);
+    if (!image) {
+        ADD_FAILURE() << "the saved file does not decode";
+        return out;
+    }
+    out.rgba.assign(image, image + std::size_t(out.w) * std::size_t(out.h) * 4);
+    stbi_image_free(image);
+    return out;
+}
+
 TEST(Canvas, SavePngWritesADecodableImage) {
     auto canvas = makeCanvas(50, 30);
     ASSERT_TRUE(canvas);
     canvas->clear(Color::fromBytes(10, 20, 30));
     canvas->rect({40, 5}, {10, 5}, 0, {kRedC});
-    const auto path =
-        std::filesystem::temp_directory_path() / ("canvas_png_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
-
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const SavedPng png = saveAndRead(*canvas, "canvas_png");
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    ASSERT_GE(bytes.size(), sizeof signature);
-    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), bytes.begin()));
+    ASSERT_GE(png.bytes.size(), sizeof signature);
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), png.bytes.begin()));
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_EQ(png.w, 50);
+    EXPECT_EQ(png.h, 30);
+    EXPECT_EQ(png.rgba, canvas->readRgba());
+    EXPECT_EQ(at(png.rgba, 50, 45, 2), kRed);
+    EXPECT_EQ(at(png.rgba, 0, 0, 29), (Rgba{10, 20, 30, 255}));
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* image =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(w, 50);
-    EXPECT_EQ(h, 30);
-    const std::vector<std::uint8_t> decoded(image, image + w * h * 4);
-    stbi_image_free(image);
-    EXPECT_EQ(decoded, canvas->readRgba());
-    EXPECT_EQ(at(decoded, 50, 45, 2), kRed);
-    EXPECT_EQ(at(decoded, 0, 0, 29), (Rgba{10, 20, 30, 255}));
-    std::filesystem::remove(path);
-
-    EXPECT_FALSE(canvas->savePng((path.parent_path() / "no_such_dir" / "x.png").string()));
+    EXPECT_FALSE(
+        canvas->savePng((std::filesystem::temp_directory_path() / "no_such_dir" / "x.png").string()));
 }
 
 // A screenshot is what a screen shows: colour only, whatever alpha blending left in the image.
@@ -480,23 +500,13 @@ TEST(Canvas, SavePngWritesTheColoursWithoutAlpha) {
     ASSERT_TRUE(canvas);
     canvas->clear(Color::fromBytes(10, 20, 30, 128));
     canvas->rect({15, 5}, {4, 4}, 0, {kRedC});
-    const auto path =
-        std::filesystem::temp_directory_path() / ("canvas_rgb_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* image =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    ASSERT_NE(image, nullptr);
-    std::vector<std::uint8_t> decoded(image, image + w * h * 4);
-    stbi_image_free(image);
-    EXPECT_EQ(channels, 3);
+    const SavedPng png = saveAndRead(*canvas, "canvas_rgb");
+    ASSERT_FALSE(png.rgba.empty());
+    EXPECT_EQ(png.channels, 3);
     std::vector<std::uint8_t> shown = canvas->readRgba();
     ASSERT_EQ(at(shown, 20, 0, 0), (Rgba{10, 20, 30, 128})) << "the image itself keeps its alpha";
     for (std::size_t i = 3; i < shown.size(); i += 4) shown[i] = 255;
-    EXPECT_EQ(decoded, shown);
+    EXPECT_EQ(png.rgba, shown);
 }
 
 TEST(Canvas, WindowModeOnHeadlessVideoDriver) {
@@ -539,22 +549,13 @@ TEST(Canvas, SavePngOfAFullFrameIsOneValidStream) {
         canvas->rect({float(x(rng)), float(y(rng))}, {float(5 + x(rng) % 80), float(5 + y(rng) % 60)}, 0,
                      {c});
     }
-    const auto path =
-        std::filesystem::temp_directory_path() / ("canvas_full_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(canvas->savePng(path.string())) << canvas->lastError();
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
-
-    int w = 0, h = 0, channels = 0;
-    unsigned char* image =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    ASSERT_NE(image, nullptr);
-    const std::vector<std::uint8_t> decoded(image, image + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(image);
-    ASSERT_EQ(w, 1280);
-    ASSERT_EQ(h, 720);
-    EXPECT_TRUE(decoded == canvas->readRgba());
+    const SavedPng png = saveAndRead(*canvas, "canvas_full");
+    ASSERT_FALSE(png.rgba.empty());
+    ASSERT_EQ(png.w, 1280);
+    ASSERT_EQ(png.h, 720);
+    EXPECT_TRUE(png.rgba == canvas->readRgba());
+    const std::vector<unsigned char>& bytes = png.bytes;
+    const int w = png.w, h = png.h;
 
     const std::string tag = "IDAT";
     const auto at = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
