@@ -341,8 +341,39 @@ std::uint64_t Entity::chainMoveStamp() const {
     return s;
 }
 
+const Entity::Shifts& Entity::shifts() const {
+    if (!shifts_) shifts_ = std::make_unique<Shifts>();
+    Shifts& s = *shifts_;
+    const std::uint64_t at = chainPoseStamp();
+    if (s.at == at) return s;
+    s.at = at;
+    s.count = -1;
+    int n = 0;
+    for (const Entity* e = this; e; e = e->parent_) {
+        if (n == Shifts::kMax || !isIdentity(e->localRot_) || e->localScale_.x != 1.f ||
+            e->localScale_.y != 1.f || e->localScale_.z != 1.f)
+            return s;
+        s.offsets[n++] = e->localPos_;
+    }
+    std::reverse(s.offsets, s.offsets + n);
+    s.count = n;
+    return s;
+}
+
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
+        // A parent that turns (a bike's frame, say) is never a plain shift: not worth looking up.
+        if (isIdentity(parent_->localRot_)) {
+            if (const Shifts& s = parent_->shifts(); s.count >= 0) {
+                // The same subtractions in the same order as the general way below, and no turn
+                // to undo: its inverse is the identity.
+                for (int i = 0; i < s.count; ++i) position -= s.offsets[i];
+                localPos_ = position;
+                localRot_ = glm::normalize(rotation);
+                touchPose();
+                return;
+            }
+        }
         localPos_ = parent_->inverseTransformPoint(position);
         // Normalised all the same: a rotation a hair off unit length would carry the children
         // that hang from it a hair too far.

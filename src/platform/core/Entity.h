@@ -200,6 +200,19 @@ private:
     mutable glm::quat localInverse_{1.f, 0.f, 0.f, 0.f};
     mutable float angle_ = 0.f;
     mutable glm::mat4 matrix_{1.f};
+
+    /// The chain from an entity up to the top, when it only shifts (no turn, no scale): mapping
+    /// a world point into it is subtracting these offsets, top first, which is what
+    /// inverseTransformPoint() works out, bit for bit. Physics writes back every moving part
+    /// of a rider into the same upright parent each step.
+    struct Shifts {
+        static constexpr int kMax = 6;
+        std::uint64_t at = 0; ///< chainPoseStamp() when read
+        int count = -1;       ///< -1: something along the chain turns or scales, or it is deeper
+        glm::vec3 offsets[kMax];
+    };
+    const Shifts& shifts() const;
+    mutable std::unique_ptr<Shifts> shifts_;
 };
 
 /// Normalises an angle in degrees into [0, 360).
