@@ -125,55 +125,57 @@ TEST(WorldPoseTest, EveryChangeAlongTheChainReachesTheNextRead) {
 
 TEST(WorldPoseTest, QuietWritesBelowAnUprightChainFollowEveryChangeAlongIt) {
     // Below a chain that only shifts, a quiet write takes the offsets read at the last change
-    // anywhere along it: a move, a turn, a scale or a new parent must be seen by the next write.
-    auto leafWritten = [](Chain& c) { c.leaf->setWorldPoseQuiet({2.f, 3.f, 0.f}, zRotation(40.f)); };
-    expectReadsChangeNothing({
-        {"chain made upright",
-         [](Chain& c) {
-             c.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-             c.root->setLocalScale({1.f, 1.f, 1.f});
-             c.mid->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-         }},
-        {"leaf written back", leafWritten},
-        {"root moved, leaf written back",
-         [&](Chain& c) {
-             c.root->setLocalPosition({-6.f, 1.f, 0.f});
-             leafWritten(c);
-         }},
-        {"root written back quietly, leaf written back",
-         [&](Chain& c) {
-             c.root->setWorldPoseQuiet({1.f, 1.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
-             leafWritten(c);
-         }},
-        {"root scaled, leaf written back",
-         [&](Chain& c) {
-             c.root->setLocalScale({2.f, 1.f, 1.f});
-             leafWritten(c);
-         }},
-        {"root back to unit scale and turned, leaf written back",
-         [&](Chain& c) {
-             c.root->setLocalScale({1.f, 1.f, 1.f});
-             c.root->setLocalAngle(30.f);
-             leafWritten(c);
-         }},
-        {"mid hung under other (turned), leaf written back",
-         [&](Chain& c) {
-             c.mid->setParent(c.other, false);
-             leafWritten(c);
-         }},
-    });
-    // And the local pose it leaves is the one the general way gives, bit for bit.
+    // anywhere along it: after a move, a turn, a scale or a new parent, the local pose it leaves
+    // must be the one the general way gives, bit for bit.
     Engine engine;
     Scene& scene = engine.newScene("T");
     Chain c(scene);
-    c.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    c.root->setLocalScale({1.f, 1.f, 1.f});
-    c.mid->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    const glm::vec3 world{0.1f, -7.3f, 0.2f};
-    const glm::quat turn = zRotation(123.f);
-    c.leaf->setWorldPoseQuiet(world, turn);
-    EXPECT_EQ(c.leaf->localPosition(), c.mid->inverseTransformPoint(world));
-    EXPECT_EQ(c.leaf->localRotation(), glm::normalize(turn));
+    const std::vector<Change> changes = {
+        {"chain made upright",
+         [](Chain& x) {
+             x.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+             x.root->setLocalScale({1.f, 1.f, 1.f});
+             x.mid->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+         }},
+        {"nothing", [](Chain&) {}},
+        {"root moved",
+         [](Chain& x) {
+             x.root->setLocalPosition({-6.f, 1.f, 0.f});
+         }},
+        {"root written back quietly",
+         [](Chain& x) {
+             x.root->setWorldPoseQuiet({1.f, 1.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+         }},
+        {"mid placed in the world",
+         [](Chain& x) {
+             x.mid->setPosition({0.3f, 8.f, 0.f});
+         }},
+        {"root scaled",
+         [](Chain& x) {
+             x.root->setLocalScale({2.f, 1.f, 1.f});
+         }},
+        {"root back to unit scale",
+         [](Chain& x) {
+             x.root->setLocalScale({1.f, 1.f, 1.f});
+         }},
+        {"root turned", [](Chain& x) { x.root->setLocalAngle(30.f); }},
+        {"root upright again", [](Chain& x) { x.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+        {"mid hung under other, which turns", [](Chain& x) { x.mid->setParent(x.other, false); }},
+        {"other upright", [](Chain& x) { x.other->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+        {"mid hung back", [](Chain& x) { x.mid->setParent(x.root, false); }},
+    };
+    float k = 0.f;
+    for (const auto& [what, change] : changes) {
+        change(c);
+        k += 1.f;
+        const glm::vec3 world{0.1f * k, -7.3f + k, 0.2f};
+        const glm::quat turn = zRotation(17.f * k);
+        c.leaf->setWorldPoseQuiet(world, turn);
+        EXPECT_EQ(c.leaf->localPosition(), c.mid->inverseTransformPoint(world)) << what;
+        const glm::quat inv = c.mid->inverseRotation();
+        const bool upright = inv == glm::quat(1.f, 0.f, 0.f, 0.f);
+        EXPECT_EQ(c.leaf->localRotation(), glm::normalize(upright ? turn : inv * turn)) << what;
+    }
 }
 
 TEST(WorldPoseTest, AParentChangedBetweenReadsOfItsChildReachesTheChild) {
