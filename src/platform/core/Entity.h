@@ -201,18 +201,26 @@ private:
     mutable float angle_ = 0.f;
     mutable glm::mat4 matrix_{1.f};
 
-    /// The chain from an entity up to the top, when it only shifts (no turn, no scale): mapping
-    /// a world point into it is subtracting these offsets, top first, which is what
-    /// inverseTransformPoint() works out, bit for bit. Physics writes back every moving part
-    /// of a rider into the same upright parent each step.
-    struct Shifts {
+    /// What inverseTransformPoint() undoes along the chain from the top down to an entity,
+    /// read once per change anywhere along it: physics writes every moving part of a rider back
+    /// into the same parent each step, and walking the chain for each cost more than the sums.
+    struct Chain {
         static constexpr int kMax = 6;
-        std::uint64_t at = 0; ///< chainPoseStamp() when read
-        int count = -1;       ///< -1: something along the chain turns or scales, or it is deeper
-        glm::vec3 offsets[kMax];
+        struct Link {
+            glm::vec3 offset{0.f};
+            glm::quat inverse{1.f, 0.f, 0.f, 0.f}; ///< of the link's own turn, when it turns
+            glm::vec3 scale{1.f};                  ///< divisors, when it scales
+            bool turns = false;
+            bool scales = false;
+        };
+        std::uint64_t at = 0;   ///< chainPoseStamp() when read
+        int count = -1;         ///< links, top first; -1: deeper than kMax
+        bool shiftsOnly = true; ///< no link turns or scales
+        bool upright = true;    ///< no link turns: the world rotation is the identity
+        Link links[kMax];
     };
-    const Shifts& shifts() const;
-    mutable std::unique_ptr<Shifts> shifts_;
+    const Chain& chain() const;
+    mutable std::unique_ptr<Chain> chain_;
 };
 
 /// Normalises an angle in degrees into [0, 360).

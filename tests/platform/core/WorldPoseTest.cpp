@@ -123,10 +123,10 @@ TEST(WorldPoseTest, EveryChangeAlongTheChainReachesTheNextRead) {
     });
 }
 
-TEST(WorldPoseTest, QuietWritesBelowAnUprightChainFollowEveryChangeAlongIt) {
-    // Below a chain that only shifts, a quiet write takes the offsets read at the last change
-    // anywhere along it: after a move, a turn, a scale or a new parent, the local pose it leaves
-    // must be the one the general way gives, bit for bit.
+TEST(WorldPoseTest, QuietWritesFollowEveryChangeAlongTheParentChain) {
+    // A quiet write takes the parent's chain as read at the last change anywhere along it: after
+    // a move, a turn, a scale or a new parent, upright or not, the local pose it leaves must be
+    // the one the general way gives, bit for bit.
     Engine engine;
     Scene& scene = engine.newScene("T");
     Chain c(scene);
