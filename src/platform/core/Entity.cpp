@@ -372,6 +372,7 @@ const Entity::Chain& Entity::chain() const {
     }
     std::reverse(c.links, c.links + n);
     c.count = n;
+    c.inverseRotation = c.upright ? glm::quat(1.f, 0.f, 0.f, 0.f) : inverseRotation();
     return c;
 }
 
@@ -398,9 +399,12 @@ void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
         // Normalised all the same: a rotation a hair off unit length would carry the children
         // that hang from it a hair too far. Along a chain that never turns the inverse rotation
         // is the identity, which is skipped either way.
-        const glm::quat inv =
-            c.count >= 0 && c.upright ? glm::quat(1.f, 0.f, 0.f, 0.f) : parent_->inverseRotation();
-        localRot_ = glm::normalize(isIdentity(inv) ? rotation : inv * rotation);
+        if (c.count >= 0 && c.upright) {
+            localRot_ = glm::normalize(rotation);
+        } else {
+            const glm::quat inv = c.count >= 0 ? c.inverseRotation : parent_->inverseRotation();
+            localRot_ = glm::normalize(isIdentity(inv) ? rotation : inv * rotation);
+        }
     } else {
         localPos_ = position;
         localRot_ = rotation;

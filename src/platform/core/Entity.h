@@ -213,10 +213,11 @@ private:
             bool turns = false;
             bool scales = false;
         };
-        std::uint64_t at = 0;   ///< chainPoseStamp() when read
-        int count = -1;         ///< links, top first; -1: deeper than kMax
-        bool shiftsOnly = true; ///< no link turns or scales
-        bool upright = true;    ///< no link turns: the world rotation is the identity
+        std::uint64_t at = 0;                          ///< chainPoseStamp() when read
+        int count = -1;                                ///< links, top first; -1: deeper than kMax
+        bool shiftsOnly = true;                        ///< no link turns or scales
+        bool upright = true;                           ///< no link turns: the world rotation is the identity
+        glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f}; ///< the entity's, as inverseRotation() gives it
         Link links[kMax];
     };
     const Chain& chain() const;
