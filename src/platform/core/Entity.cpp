@@ -18,7 +18,9 @@ bool isIdentity(const glm::quat& q) { return q.w == 1.f && q.x == 0.f && q.y == 
 } // namespace
 
 float normalizeAngle(float d) {
-    float a = std::fmod(d, 360.f);
+    // fmod is exact and leaves anything below a turn as it is, sign of zero and all: most angles
+    // come from atan2 and need no call.
+    float a = std::abs(d) < 360.f ? d : std::fmod(d, 360.f);
     if (a < 0) a += 360.f;
     if (a >= 360.f) a = 0.f;
     return a;

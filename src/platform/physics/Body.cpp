@@ -237,6 +237,9 @@ void Body::syncIn(float dt) {
     if (!simulated()) return;
     Entity* e = entity();
     std::uint64_t stamp = e->chainMoveStamp();
+    // Pushed already in this pass: a follower reached first below its moved parent, or a part
+    // below two moved entities. Nothing moves in between.
+    if (stamp == stamp_ && framePass_ == world_->syncPass() && frameStamp_ == stamp) return;
     bool moved = stamp != stamp_;
     // A kinematic or static body below a moving body follows it, though physics moves no stamp.
     if (!moved && underBody_ && type_ != BodyType::Dynamic)
@@ -271,9 +274,14 @@ void Body::syncIn(float dt) {
     frame_ = f;
     frameStamp_ = stamp;
     framePass_ = world_->syncPass();
-    // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them.
+    // The nearest equivalent angle: Box2D counts whole turns, and joints measure from them. A lift
+    // that neither turned nor was turned by Box2D lands where it did last time.
     const float now = body_->GetAngle();
-    const float a = now + phys::wrapPi(lastFrameAngle_ - now);
+    if (turned || !sameBits(now, lastNow_)) {
+        lastNow_ = now;
+        lastNearest_ = now + phys::wrapPi(lastFrameAngle_ - now);
+    }
+    const float a = lastNearest_;
     if (type_ == BodyType::Kinematic && body_->IsEnabled()) {
         b2Vec2 d = f.p - body_->GetPosition();
         // Box2D caps a step's travel; beyond that the body jumps instead.

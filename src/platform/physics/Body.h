@@ -226,7 +226,9 @@ private:
     float lastZAngle_ = 0.f;
     b2Rot lastRot_{0.f};
     float lastFrameAngle_ = 0.f;
-    bool carrying_ = false; ///< a kinematic body moved by code: its own velocity comes back after the step
+    float lastNow_ = 0.f;     ///< the body's angle the nearest one below was found from
+    float lastNearest_ = 0.f; ///< the frame angle nearest to it
+    bool carrying_ = false;   ///< a kinematic body moved by code: its own velocity comes back after the step
     bool frozen_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include "platform/core/Entity.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactEvents.h"
@@ -44,11 +45,24 @@ bool overlaps(const KinematicTriggers::Part& self, int child, const b2AABB& box,
     return false;
 }
 
+/// Whether any behaviour sits where `c`'s events go (enabled or not, started or not: any of them
+/// may hear the next event).
+bool heardSide(Collider& c) {
+    if (!c.listeners[0].of(*c.entity()).empty()) return true;
+    Body* body = c.eventBody();
+    return body && body->entity() != c.entity() && !c.listeners[1].of(*body->entity()).empty();
+}
+
+/// Above this many heard children, a deaf kinematic trigger asks the broad phase like a heard one.
+constexpr int kListedChildren = 48;
+} // namespace
+
 /// A kinematic trigger meets solid things too: the broad phase is asked, proxy by proxy, so that
 /// a terrain chain is tested only at the segments near the trigger, once each.
-struct Sweep {
+struct KinematicTriggers::Sweep {
+    const KinematicTriggers* triggers = nullptr;
     const b2BroadPhase* broadPhase = nullptr;
-    const KinematicTriggers::Part* self = nullptr;
+    const Part* self = nullptr;
     int child = 0;
     b2AABB box;
     b2ContactFilter* filter = nullptr;
@@ -62,16 +76,25 @@ struct Sweep {
         // One pair is enough: the other segments of the same chain need no test.
         if (!found->empty() && found->back().first == self->collider && found->back().second == b)
             return true;
+        // Another moving thing found this pair already, from its side.
+        if (other->GetBody()->GetType() == b2_kinematicBody && triggers->moverOf(other) < self->mover)
+            return true;
         if (overlaps(*self, child, box, other, proxy->childIndex, proxy->childIndex + 1, *filter))
             found->emplace_back(self->collider, b);
         return true;
     }
 };
-} // namespace
+
+int KinematicTriggers::moverOf(const b2Fixture* f) const {
+    auto it = std::lower_bound(moverOf_.begin(), moverOf_.end(), std::pair<const b2Fixture*, int>(f, -1));
+    return it != moverOf_.end() && it->first == f ? it->second : -1;
+}
 
 void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
+    still_.clear();
     sensors_.clear();
     movers_.clear();
+    moverOf_.clear();
     gatheredFrom_ = bodies;
     dirty_ = false;
     b2World* world = nullptr;
@@ -79,13 +102,38 @@ void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
         b2Body* b = body->box2d();
         if (!b || b->GetType() != b2_kinematicBody) continue;
         world = b->GetWorld();
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) movers_.push_back(partOf(f));
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            moverOf_.emplace_back(f, int(movers_.size()));
+            movers_.push_back(partOf(f));
+            movers_.back().mover = moverOf_.back().second;
+        }
     }
-    if (!world) return;
-    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_dynamicBody) continue;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            if (f->IsSensor() && Collider::of(f)) sensors_.push_back(partOf(f));
+    std::sort(moverOf_.begin(), moverOf_.end());
+    if (world) {
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() == b2_dynamicBody) continue;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                if (!Collider::of(f)) continue;
+                if (f->IsSensor()) sensors_.push_back(still_.size());
+                still_.push_back(partOf(f));
+                still_.back().mover = moverOf(f);
+            }
+        }
+    }
+    listen();
+}
+
+void KinematicTriggers::listen() {
+    heardAt_ = Entity::behavioursAdded();
+    heard_.clear();
+    heardChildren_ = 0;
+    for (Part& m : movers_) m.heard = m.collider && heardSide(*m.collider);
+    for (std::size_t k = 0; k < still_.size(); ++k) {
+        Part& p = still_[k];
+        p.heard = p.collider && heardSide(*p.collider);
+        if (!p.heard) continue;
+        heard_.push_back(k);
+        heardChildren_ += p.children;
     }
 }
 
@@ -93,14 +141,19 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
                                ContactEvents& events) {
     now_.clear();
     found_.clear();
-    if (dirty_ || bodies != gatheredFrom_) gather(bodies);
+    if (dirty_ || bodies != gatheredFrom_)
+        gather(bodies);
+    else if (heardAt_ != Entity::behavioursAdded())
+        // A behaviour came: what nobody heard may be heard now, and its enter is owed.
+        listen();
     bool zonesRead = false;
     for (const Part& m : movers_) {
         if (!m.body->IsEnabled()) continue;
         for (int i = 0; i < m.children; ++i) {
             const b2AABB& box = m.fixture->GetAABB(i);
-            if (m.sensor) {
+            if (m.sensor && (m.heard || heardChildren_ > kListedChildren)) {
                 Sweep q;
+                q.triggers = this;
                 q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
                 q.self = &m;
                 q.child = i;
@@ -110,22 +163,37 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
                 m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
                 continue;
             }
+            if (m.sensor) {
+                // Nobody hears this trigger: only what is heard is worth holding it against.
+                for (std::size_t k : heard_) {
+                    const Part& s = still_[k];
+                    if ((s.mover >= 0 && s.mover < m.mover) || !s.body->IsEnabled()) continue;
+                    for (int j = 0; j < s.children; ++j) {
+                        if (!b2TestOverlap(box, s.fixture->GetAABB(j))) continue;
+                        if (overlaps(m, i, box, s.fixture, j, s.children, filter))
+                            found_.emplace_back(m.collider, s.collider);
+                        break;
+                    }
+                }
+                continue;
+            }
             if (!zonesRead) {
                 // The boxes of the triggers that take part this step, side by side: every solid
                 // kinematic fixture is held against all of them.
                 zonesRead = true;
                 zones_.clear();
-                for (std::size_t k = 0; k < sensors_.size(); ++k)
-                    if (sensors_[k].body->IsEnabled())
-                        for (int j = 0; j < sensors_[k].children; ++j)
-                            zones_.push_back({sensors_[k].fixture->GetAABB(j), k});
+                for (std::size_t k : sensors_)
+                    if (still_[k].body->IsEnabled())
+                        for (int j = 0; j < still_[k].children; ++j)
+                            zones_.push_back({still_[k].fixture->GetAABB(j), k});
             }
             // A trigger of several children is tested once, from the first child whose box meets.
-            std::size_t tested = sensors_.size();
+            std::size_t tested = still_.size();
             for (const Zone& z : zones_) {
                 if (z.sensor == tested || !b2TestOverlap(box, z.box)) continue;
+                const Part& s = still_[z.sensor];
+                if ((!m.heard && !s.heard) || (s.mover >= 0 && s.mover < m.mover)) continue;
                 tested = z.sensor;
-                const Part& s = sensors_[z.sensor];
                 if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
                     found_.emplace_back(m.collider, s.collider);
             }

@@ -27,7 +27,10 @@ public:
     /// Fixtures came or went, or a body changed type: the triggers a solid kinematic body can
     /// meet, and the fixtures of the kinematic bodies, are gathered again.
     void fixturesChanged() { dirty_ = true; }
-    void clear() { now_.clear(), before_.clear(), sensors_.clear(), movers_.clear(), dirty_ = true; }
+    void clear() {
+        now_.clear(), before_.clear(), still_.clear(), sensors_.clear(), heard_.clear();
+        movers_.clear(), moverOf_.clear(), dirty_ = true;
+    }
 
     /// A fixture with what is asked of it every step, read once: Box2D's child count is a
     /// virtual call on the shape, and a saw's fixtures are tested against every zone each step.
@@ -37,6 +40,12 @@ public:
         Collider* collider = nullptr;
         int children = 0;
         bool sensor = false;
+        /// Some behaviour sits where this fixture's events go. A pair of two deaf fixtures is not
+        /// looked for: its enter and exit would reach nobody.
+        bool heard = false;
+        /// Its place in movers_ (-1: not on a kinematic body being moved): a pair of two
+        /// movers is found from the first of them only.
+        int mover = -1;
     };
 
 private:
@@ -46,22 +55,36 @@ private:
         Collider* b;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
+    struct Sweep;
     void gather(const std::vector<Body*>& bodies);
+    /// Finds out again who hears which fixture.
+    void listen();
+    int moverOf(const b2Fixture* f) const;
 
     std::vector<Pair> now_, before_;
-    /// Trigger fixtures on static and kinematic bodies: the only things a solid kinematic body
-    /// can report an overlap with. A level has a handful, so these are tested one by one rather
-    /// than by asking the broad phase for everything near every moving saw.
-    std::vector<Part> sensors_;
+    /// Every fixture with a collider on a static or kinematic body.
+    std::vector<Part> still_;
+    /// The triggers among still_: the only things a solid kinematic body can report an overlap
+    /// with. A level has a handful, so these are tested one by one rather than by asking the
+    /// broad phase for everything near every moving saw.
+    std::vector<std::size_t> sensors_;
+    /// The heard ones of still_, and their children: a trigger on a kinematic body that nobody
+    /// hears (a claw's finger) need only be held against these, not the broad phase.
+    std::vector<std::size_t> heard_;
+    int heardChildren_ = 0;
+    /// Entity::behavioursAdded() when the heard flags were worked out.
+    std::uint64_t heardAt_ = 0;
     /// The fixtures of the kinematic bodies passed to update(), in their order.
     std::vector<Part> movers_;
+    /// movers_' fixtures, sorted, with their places.
+    std::vector<std::pair<const b2Fixture*, int>> moverOf_;
     /// The bodies movers_ was gathered from: the list passed in is made again after bodies come
     /// and go, or change type.
     std::vector<Body*> gatheredFrom_;
     bool dirty_ = true;
     struct Zone {
         b2AABB box;
-        std::size_t sensor; ///< in sensors_
+        std::size_t sensor; ///< in still_
     };
     std::vector<Zone> zones_;
     std::vector<std::pair<Collider*, Collider*>> found_;

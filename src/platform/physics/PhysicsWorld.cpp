@@ -209,6 +209,7 @@ void PhysicsWorld::remove(Body* b) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end());
     ++bodiesVersion_;
     forgetPart(b->entity(), b);
+    below_.clear();
     followers_.erase(std::remove(followers_.begin(), followers_.end(), b), followers_.end());
     kinematicBodies_.erase(std::remove(kinematicBodies_.begin(), kinematicBodies_.end(), b),
                            kinematicBodies_.end());
@@ -222,6 +223,7 @@ void PhysicsWorld::add(Collider* c) {
 void PhysicsWorld::remove(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     forgetPart(c->entity(), c);
+    below_.clear();
     movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c),
                           movedColliders_.end());
 }
@@ -348,7 +350,7 @@ void PhysicsWorld::syncMoves(float dt) {
         // lost count of what moved. The followers are found again on the way.
         fullSync_ = false;
         liveDirty_ = true;
-        noPhysicsBelow_.clear();
+        below_.clear();
         followers_.clear();
         kinematicBodies_.clear();
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
@@ -363,17 +365,27 @@ void PhysicsWorld::syncMoves(float dt) {
     // here, a rider moved back to a checkpoint costs its own parts.
     movedColliders_.clear();
     if (engine->treeVersion() != treeVersion_) {
-        // Something was hung somewhere else: what was bare below may not be any more.
-        noPhysicsBelow_.clear();
+        // Something was hung somewhere else: what hangs below a moved entity may have changed.
+        below_.clear();
         treeVersion_ = engine->treeVersion();
     }
     for (const Ref<Entity>& r : moved_) {
         Entity* e = r.get();
         if (!e) continue;
-        // A camera or a panel that moves every step, with nothing physical below it, is looked
-        // through once; a body or collider coming below it later comes with a full pass.
-        if (auto it = noPhysicsBelow_.find(e); it != noPhysicsBelow_.end() && it->second.get() == e) continue;
-        if (!syncSubtree(*e, dt)) noPhysicsBelow_[e] = r;
+        // What hangs below an entity moved every step (a lift, a swinging arm, a camera with
+        // nothing physical below) is looked through once; a body or collider coming below it
+        // later comes with a full pass, one going clears what was found.
+        auto [it, added] = below_.try_emplace(e);
+        if (added || it->second.entity.get() != e) {
+            it->second.entity = r;
+            it->second.bodies.clear();
+            it->second.colliders.clear();
+            collectBelow(*e, it->second);
+        }
+        // Parents first, as they hang: a body's frame is read before the colliders below it.
+        for (Body* b : it->second.bodies) b->syncIn(dt);
+        movedColliders_.insert(movedColliders_.end(), it->second.colliders.begin(),
+                               it->second.colliders.end());
     }
     for (Body* b : followers_) b->syncIn(dt);
     for (std::size_t i = 0; i < movedColliders_.size(); ++i) movedColliders_[i]->syncIn();
@@ -389,16 +401,13 @@ void PhysicsWorld::forgetPart(const Entity* e, const void* part) {
     if (bodies.empty() && colliders.empty()) partsOf_.erase(it);
 }
 
-bool PhysicsWorld::syncSubtree(Entity& e, float dt) {
-    bool physical = false;
+void PhysicsWorld::collectBelow(const Entity& e, Below& out) const {
     // Looked up, not cast: a moved lift or saw brings its sprites and behaviours along.
     if (auto it = partsOf_.find(&e); it != partsOf_.end()) {
-        physical = true;
-        for (Body* b : it->second.bodies) b->syncIn(dt);
-        for (Collider* c : it->second.colliders) movedColliders_.push_back(c);
+        out.bodies.insert(out.bodies.end(), it->second.bodies.begin(), it->second.bodies.end());
+        out.colliders.insert(out.colliders.end(), it->second.colliders.begin(), it->second.colliders.end());
     }
-    for (const auto& child : e.children()) physical = syncSubtree(*child, dt) || physical;
-    return physical;
+    for (const auto& child : e.children()) collectBelow(*child, out);
 }
 
 void PhysicsWorld::step(float dt) {

@@ -120,8 +120,13 @@ private:
     void refilterLayers(int a, int b);
     /// Step 1 of step(): moves by code into bodies and colliders.
     void syncMoves(float dt);
-    /// Pushes the moves of `e` and what hangs below it; false when nothing there is physical.
-    bool syncSubtree(Entity& e, float dt);
+    /// The bodies and colliders of `e` and of what hangs below it, depth first.
+    struct Below {
+        Ref<Entity> entity;
+        std::vector<Body*> bodies;
+        std::vector<Collider*> colliders;
+    };
+    void collectBelow(const Entity& e, Below& out) const;
     void forgetPart(const Entity* e, const void* part);
 
     Scene& scene_;
@@ -144,8 +149,7 @@ private:
     bool liveDirty_ = true;
     std::vector<Ref<Entity>> moved_; ///< scratch: entities moved by code since the last step
     std::vector<Collider*> movedColliders_;
-    std::unordered_map<const Entity*, Ref<Entity>>
-        noPhysicsBelow_; ///< moved entities with nothing physical below
+    std::unordered_map<const Entity*, Below> below_; ///< of entities moved by code
     std::uint64_t treeVersion_ = 0;
     struct Parts {
         std::vector<Body*> bodies;

@@ -275,3 +275,78 @@ TEST_F(EventTest, KinematicThingInsideAZoneBoxIsInsideOnlyWhereTheZoneIs) {
         EXPECT_EQ(zoneLog->inside, c.inside ? 1 : 0) << c.zoneAngle << " " << c.saw.x << "," << c.saw.y;
     }
 }
+
+TEST_F(EventTest, KinematicTriggersMovingTogetherMeetOnceOnWhicheverSideListens) {
+    // The fingers and the grip of a claw: two kinematic triggers that overlap and move as one.
+    // Each finds the other; the pair is one overlap, heard by whichever side has a behaviour.
+    struct Case {
+        bool first, second;
+    } cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        fresh();
+        Entity* hand = box("Hand", {0, 0}, {1.f, 0.5f}, &kKinematic);
+        hand->get<Collider>()->setTrigger(true);
+        Entity* grip = box("Grip", {0, 0.4f}, {0.8f, 0.6f}, &kKinematic);
+        grip->get<Collider>()->setTrigger(true);
+        EventLog* handLog = c.first ? hand->add<EventLog>() : nullptr;
+        EventLog* gripLog = c.second ? grip->add<EventLog>() : nullptr;
+        body(hand)->setVelocity({3.f, 0.f});
+        body(grip)->setVelocity({3.f, 0.f});
+        step(10);
+        body(grip)->setVelocity({3.f, 5.f}); // the grip lets go upwards
+        step(20);
+        if (handLog) {
+            EXPECT_EQ(handLog->lines, (std::vector<std::string>{"trigger-enter Grip", "trigger-exit Grip"}))
+                << c.first << c.second;
+        }
+        if (gripLog) {
+            EXPECT_EQ(gripLog->lines, (std::vector<std::string>{"trigger-enter Hand", "trigger-exit Hand"}))
+                << c.first << c.second;
+        }
+    }
+}
+
+TEST_F(EventTest, KinematicTriggerThatNobodyHearsIsHeardByWhatItSweepsOver) {
+    // A saw trigger without behaviours passes a terrain and a crate that have them: both are told,
+    // the terrain once however many segments it has.
+    for (int segments : {1, 20, 120}) {
+        fresh();
+        Entity* terrain = entity("Terrain", {0, 0});
+        std::vector<glm::vec2> points;
+        for (int i = 0; i <= segments; ++i)
+            points.emplace_back(-10.f + 20.f * float(i) / float(segments), i % 2 ? 0.1f : -0.1f);
+        terrain->add<EdgeCollider>()->setPoints(points);
+        auto* terrainLog = terrain->add<EventLog>();
+        auto* crateLog = box("Crate", {14, 0}, {1, 1}, nullptr)->add<EventLog>();
+        box("Rock", {17, 0}, {1, 1}, nullptr); // heard by nobody at all
+        Entity* saw = box("Saw", {-14, 0}, {0.6f, 0.6f}, &kKinematic);
+        saw->get<Collider>()->setTrigger(true);
+        body(saw)->setVelocity({8.f, 0.f});
+        step(250);
+        EXPECT_EQ(terrainLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}))
+            << segments;
+        EXPECT_EQ(crateLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}))
+            << segments;
+    }
+}
+
+TEST_F(EventTest, BehaviourAddedWhereAKinematicOverlapWentUnheardHearsItsEnterAndExit) {
+    // Nobody listened while the saw sat in the box; a behaviour added to either side then hears
+    // the overlap begin and, once the saw moves off, end: never an exit without its enter.
+    for (bool onSaw : {false, true}) {
+        fresh();
+        Entity* crate = box("Crate", {0, 0}, {4, 4}, nullptr);
+        Entity* saw = box("Saw", {0, 0}, {0.5f, 0.5f}, &kKinematic);
+        saw->get<Collider>()->setTrigger(true);
+        step(5);
+        auto* log = (onSaw ? saw : crate)->add<EventLog>();
+        const std::string other = onSaw ? "Crate" : "Saw";
+        step(2);
+        EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger-enter " + other})) << onSaw;
+        body(saw)->setVelocity({10.f, 0.f});
+        step(30);
+        EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger-enter " + other, "trigger-exit " + other}))
+            << onSaw;
+        EXPECT_EQ(log->inside, 0) << onSaw;
+    }
+}
