@@ -20,8 +20,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/physics/Body.h"
 #include "platform/physics/PhysicsMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -74,6 +76,7 @@ struct BareWorld {
         world->SetSubStepping(src.GetSubStepping());
         map_.clear();
         fixtures_.clear();
+        joints_.clear();
         moves_.clear();
         auto& map = map_;
         bodies = joints = skippedJoints = 0;
@@ -207,6 +210,62 @@ struct BareWorld {
             if (b->GetType() != b2_dynamicBody && b->IsEnabled())
                 poses_[b] = {b->GetType(), b->GetTransform().p, b->GetAngle()};
     }
+    /// What the game did to the engine's world for its coming step, done to the copy for its
+    /// own: the pushes on bodies (a bike's throttle is a torque on the back wheel every step) and
+    /// the joint motors. Without them the copy would coast, and do less work than the engine's.
+    void inputs(tr::PhysicsWorld& from) {
+        pushes(from);
+        motors();
+    }
+    /// The game's pushes on the engine's bodies since its last step, on the copy's bodies.
+    void pushes(tr::PhysicsWorld& from) {
+        for (b2Body* b = from.box2d().GetBodyList(); b; b = b->GetNext()) {
+            const auto* body = reinterpret_cast<const tr::Body*>(b->GetUserData().pointer);
+            const tr::Body::Push* push = body ? body->push() : nullptr;
+            auto it = map_.find(b);
+            if (!push || it == map_.end()) continue;
+            b2Body* c = it->second;
+            if (push->set) {
+                c->SetLinearVelocity(b->GetLinearVelocity());
+                c->SetAngularVelocity(b->GetAngularVelocity());
+            }
+            c->ApplyForceToCenter(b2Vec2(push->force.x, push->force.y), true);
+            c->ApplyTorque(push->torque, true);
+        }
+    }
+    /// Motor settings the game changed since the copy was made.
+    void motors() {
+        for (auto& [j, c] : joints_) {
+            switch (j->GetType()) {
+            case e_revoluteJoint: {
+                auto* a = static_cast<b2RevoluteJoint*>(j);
+                auto* b = static_cast<b2RevoluteJoint*>(c);
+                b->EnableMotor(a->IsMotorEnabled());
+                b->SetMotorSpeed(a->GetMotorSpeed());
+                b->SetMaxMotorTorque(a->GetMaxMotorTorque());
+                break;
+            }
+            case e_prismaticJoint: {
+                auto* a = static_cast<b2PrismaticJoint*>(j);
+                auto* b = static_cast<b2PrismaticJoint*>(c);
+                b->EnableMotor(a->IsMotorEnabled());
+                b->SetMotorSpeed(a->GetMotorSpeed());
+                b->SetMaxMotorForce(a->GetMaxMotorForce());
+                break;
+            }
+            case e_wheelJoint: {
+                auto* a = static_cast<b2WheelJoint*>(j);
+                auto* b = static_cast<b2WheelJoint*>(c);
+                b->EnableMotor(a->IsMotorEnabled());
+                b->SetMotorSpeed(a->GetMotorSpeed());
+                b->SetMaxMotorTorque(a->GetMaxMotorTorque());
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
     /// How those bodies went in the engine's step, for the copy's next step. Walks the engine's
     /// own list: a body its step destroyed is not looked at.
     void follow(tr::PhysicsWorld& from, float dt) {
@@ -268,6 +327,7 @@ private:
     };
     std::unordered_map<const b2Body*, b2Body*> map_;
     std::unordered_map<const b2Fixture*, b2Fixture*> fixtures_;
+    std::vector<std::pair<b2Joint*, b2Joint*>> joints_; ///< the engine's, the copy's
     std::unordered_map<const b2Body*, Pose> poses_;
     std::vector<Move> moves_;
     int copiedBodies_ = 0, copiedJoints_ = 0, copiedEnabled_ = 0;
@@ -298,7 +358,7 @@ private:
             d.enableMotor = r->IsMotorEnabled();
             d.motorSpeed = r->GetMotorSpeed();
             d.maxMotorTorque = r->GetMaxMotorTorque();
-            world->CreateJoint(&d);
+            joints_.emplace_back(j, world->CreateJoint(&d));
             return true;
         }
         case e_prismaticJoint: {
@@ -315,7 +375,7 @@ private:
             d.enableMotor = p->IsMotorEnabled();
             d.motorSpeed = p->GetMotorSpeed();
             d.maxMotorForce = p->GetMaxMotorForce();
-            world->CreateJoint(&d);
+            joints_.emplace_back(j, world->CreateJoint(&d));
             return true;
         }
         case e_distanceJoint: {
@@ -329,7 +389,7 @@ private:
             d.maxLength = s->GetMaxLength();
             d.stiffness = s->GetStiffness();
             d.damping = s->GetDamping();
-            world->CreateJoint(&d);
+            joints_.emplace_back(j, world->CreateJoint(&d));
             return true;
         }
         case e_wheelJoint: {
@@ -347,7 +407,7 @@ private:
             d.maxMotorTorque = w->GetMaxMotorTorque();
             d.stiffness = w->GetStiffness();
             d.damping = w->GetDamping();
-            world->CreateJoint(&d);
+            joints_.emplace_back(j, world->CreateJoint(&d));
             return true;
         }
         case e_weldJoint: {
@@ -359,7 +419,7 @@ private:
             d.referenceAngle = w->GetReferenceAngle();
             d.stiffness = w->GetStiffness();
             d.damping = w->GetDamping();
-            world->CreateJoint(&d);
+            joints_.emplace_back(j, world->CreateJoint(&d));
             return true;
         }
         default:

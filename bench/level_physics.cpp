@@ -65,6 +65,7 @@ public:
         const bool periodic = steps++ % kRecopy == 0;
         if (periodic || bare.changed(*w)) {
             bare.copy(*w);
+            bare.inputs(*w);
             bare.firstStep(dt);
             bare.before(*w);
             untimedStep(*w, dt);
@@ -78,6 +79,7 @@ public:
             if (b->IsAwake() && b->GetType() != b2_staticBody) ++awake;
         }
         bare.before(*w);
+        bare.inputs(*w);
         // Alternate which goes first so neither always finds the caches warm.
         const bool engineFirst = timed & 1;
         auto t0 = Clock::now();

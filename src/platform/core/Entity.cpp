@@ -343,13 +343,70 @@ std::uint64_t Entity::chainMoveStamp() const {
     return s;
 }
 
+const Entity::Chain& Entity::chain() const {
+    if (!chain_) chain_ = std::make_unique<Chain>();
+    Chain& c = *chain_;
+    const std::uint64_t at = chainPoseStamp();
+    if (c.at == at) return c;
+    c.at = at;
+    c.count = -1;
+    c.shiftsOnly = true;
+    c.upright = true;
+    int n = 0;
+    for (const Entity* e = this; e; e = e->parent_) {
+        if (n == Chain::kMax) return c;
+        Chain::Link& l = c.links[n++];
+        l.offset = e->localPos_;
+        l.turns = !isIdentity(e->localRot_);
+        if (l.turns) {
+            // inverseTransformPoint() keeps the same inverse per pose change
+            if (e->localInverseAt_ != e->poseStamp_) {
+                e->localInverse_ = glm::inverse(e->localRot_);
+                e->localInverseAt_ = e->poseStamp_;
+            }
+            l.inverse = e->localInverse_;
+        }
+        l.scales = !(e->localScale_.x == 1.f && e->localScale_.y == 1.f && e->localScale_.z == 1.f);
+        auto safe = [](float v) { return v != 0.f ? v : 1.f; };
+        if (l.scales) l.scale = {safe(e->localScale_.x), safe(e->localScale_.y), safe(e->localScale_.z)};
+        c.shiftsOnly = c.shiftsOnly && !l.turns && !l.scales;
+        c.upright = c.upright && !l.turns;
+    }
+    std::reverse(c.links, c.links + n);
+    c.count = n;
+    c.inverseRotation = c.upright ? glm::quat(1.f, 0.f, 0.f, 0.f) : inverseRotation();
+    return c;
+}
+
 void Entity::setWorldPoseQuiet(glm::vec3 position, glm::quat rotation) {
     if (parent_) {
-        localPos_ = parent_->inverseTransformPoint(position);
+        const Chain& c = parent_->chain();
+        if (c.count >= 0) {
+            // The same operations in the same order as inverseTransformPoint(), so the same floats.
+            glm::vec3 p = position;
+            if (c.shiftsOnly) {
+                for (int i = 0; i < c.count; ++i) p -= c.links[i].offset;
+            } else {
+                for (int i = 0; i < c.count; ++i) {
+                    const Chain::Link& l = c.links[i];
+                    p -= l.offset;
+                    if (l.turns) p = l.inverse * p;
+                    if (l.scales) p = {p.x / l.scale.x, p.y / l.scale.y, p.z / l.scale.z};
+                }
+            }
+            localPos_ = p;
+        } else {
+            localPos_ = parent_->inverseTransformPoint(position);
+        }
         // Normalised all the same: a rotation a hair off unit length would carry the children
-        // that hang from it a hair too far.
-        const glm::quat inv = parent_->inverseRotation();
-        localRot_ = glm::normalize(isIdentity(inv) ? rotation : inv * rotation);
+        // that hang from it a hair too far. Along a chain that never turns the inverse rotation
+        // is the identity, which is skipped either way.
+        if (c.count >= 0 && c.upright) {
+            localRot_ = glm::normalize(rotation);
+        } else {
+            const glm::quat inv = c.count >= 0 ? c.inverseRotation : parent_->inverseRotation();
+            localRot_ = glm::normalize(isIdentity(inv) ? rotation : inv * rotation);
+        }
     } else {
         localPos_ = position;
         localRot_ = rotation;

@@ -200,6 +200,28 @@ private:
     mutable glm::quat localInverse_{1.f, 0.f, 0.f, 0.f};
     mutable float angle_ = 0.f;
     mutable glm::mat4 matrix_{1.f};
+
+    /// What inverseTransformPoint() undoes along the chain from the top down to an entity,
+    /// read once per change anywhere along it: physics writes every moving part of a rider back
+    /// into the same parent each step, and walking the chain for each cost more than the sums.
+    struct Chain {
+        static constexpr int kMax = 6;
+        struct Link {
+            glm::vec3 offset{0.f};
+            glm::quat inverse{1.f, 0.f, 0.f, 0.f}; ///< of the link's own turn, when it turns
+            glm::vec3 scale{1.f};                  ///< divisors, when it scales
+            bool turns = false;
+            bool scales = false;
+        };
+        std::uint64_t at = 0;                          ///< chainPoseStamp() when read
+        int count = -1;                                ///< links, top first; -1: deeper than kMax
+        bool shiftsOnly = true;                        ///< no link turns or scales
+        bool upright = true;                           ///< no link turns: the world rotation is the identity
+        glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f}; ///< the entity's, as inverseRotation() gives it
+        Link links[kMax];
+    };
+    const Chain& chain() const;
+    mutable std::unique_ptr<Chain> chain_;
 };
 
 /// Normalises an angle in degrees into [0, 360).

@@ -445,7 +445,9 @@ glm::vec2 Body::velocity() const { return body_ ? toGlm(body_->GetLinearVelocity
 void Body::setVelocity(glm::vec2 v) {
     if (refuse(*this, phys::finite(v), "velocity")) return;
     velocity_ = v;
-    if (body_) body_->SetLinearVelocity(toB2(v));
+    if (!body_) return;
+    body_->SetLinearVelocity(toB2(v));
+    pushing().set = true;
 }
 
 float Body::angularVelocity() const {
@@ -455,7 +457,9 @@ float Body::angularVelocity() const {
 void Body::setAngularVelocity(float degreesPerSecond) {
     if (refuse(*this, phys::finite(degreesPerSecond), "angular velocity")) return;
     angularVelocity_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (!body_) return;
+    body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    pushing().set = true;
 }
 
 glm::vec2 Body::velocityAtPoint(glm::vec2 p) const {
@@ -466,32 +470,53 @@ void Body::addForce(glm::vec2 f, ForceSpace space) {
     if (!simulated() || refuse(*this, phys::finite(f), "force")) return;
     b2Vec2 w = space == ForceSpace::Local ? body_->GetWorldVector(toB2(f)) : toB2(f);
     body_->ApplyForceToCenter(w, true);
+    pushing().force += toGlm(w);
 }
 
 void Body::addForceAtPosition(glm::vec2 f, glm::vec2 p) {
     if (!simulated() || refuse(*this, phys::finite(f) && phys::finite(p), "force")) return;
     body_->ApplyForce(toB2(f), toB2(p), true);
+    Push& push = pushing();
+    push.force += f;
+    push.torque += b2Cross(toB2(p) - body_->GetWorldCenter(), toB2(f));
 }
 
 void Body::addTorque(float t) {
     if (!simulated() || refuse(*this, phys::finite(t), "torque")) return;
     body_->ApplyTorque(t, true);
+    pushing().torque += t;
 }
 
 void Body::addImpulse(glm::vec2 i, ForceSpace space) {
     if (!simulated() || refuse(*this, phys::finite(i), "impulse")) return;
     b2Vec2 w = space == ForceSpace::Local ? body_->GetWorldVector(toB2(i)) : toB2(i);
     body_->ApplyLinearImpulseToCenter(w, true);
+    pushing().set = true;
 }
 
 void Body::addImpulseAtPosition(glm::vec2 i, glm::vec2 p) {
     if (!simulated() || refuse(*this, phys::finite(i) && phys::finite(p), "impulse")) return;
     body_->ApplyLinearImpulse(toB2(i), toB2(p), true);
+    pushing().set = true;
 }
 
 void Body::addAngularImpulse(float i) {
     if (!simulated() || refuse(*this, phys::finite(i), "angular impulse")) return;
     body_->ApplyAngularImpulse(i, true);
+    pushing().set = true;
+}
+
+Body::Push& Body::pushing() {
+    const std::uint64_t now = world_ ? world_->stepCount() : 0;
+    if (pushStep_ != now) {
+        push_ = Push{};
+        pushStep_ = now;
+    }
+    return push_;
+}
+
+const Body::Push* Body::push() const {
+    return body_ && world_ && pushStep_ == world_->stepCount() ? &push_ : nullptr;
 }
 
 // Pose ------------------------------------------------------------------------------------------------

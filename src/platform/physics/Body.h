@@ -102,6 +102,18 @@ public:
     /// An angular impulse in newton-metre-seconds, positive counter-clockwise.
     void addAngularImpulse(float impulse);
 
+    /// What code pushed the body with for the coming step. Box2D keeps its sums of forces and
+    /// torques to itself, and whatever mirrors the world (the benchmark's bare copy of it) must
+    /// push its own bodies the same way. `set`: an impulse or a velocity changed the velocity
+    /// at once, so the velocity the body has now is the code's.
+    struct Push {
+        glm::vec2 force{0.f}; ///< world axes, through the centre of mass
+        float torque = 0.f;   ///< including the turn of forces applied off the centre
+        bool set = false;
+    };
+    /// This step's push; nullptr when code has not pushed the body since the last step.
+    const Push* push() const;
+
     // Pose -----------------------------------------------------------------------------------------
     /// Where the simulation has the body origin (m). After code moves the entity this changes at
     /// the next step.
@@ -168,6 +180,7 @@ protected:
     void onDestroying() override;
 
 private:
+    Push& pushing();
     void build();
     void adoptColliders(Entity* e);
     void freeze(const char* why);
@@ -191,6 +204,8 @@ private:
     float angularVelocity_ = 0.f; ///< degrees per second, as velocity_
 
     PhysicsWorld* world_ = nullptr;
+    Push push_;
+    std::uint64_t pushStep_ = ~std::uint64_t(0); ///< the world's step count push_ was made at
     b2Body* body_ = nullptr;
     std::uint64_t stamp_ = 0;         ///< chain move stamp last pushed
     b2Transform frame_;               ///< the entity frame last pushed

@@ -39,13 +39,22 @@ void Joint::onDestroying() {
     world_ = nullptr;
 }
 
+void Joint::jointGone() {
+    joint_ = nullptr;
+    if (world_) world_->jointsChanged();
+}
+
 void Joint::worldGone() {
     joint_ = nullptr;
     world_ = nullptr;
 }
 
 void Joint::destroyJoint() {
-    if (joint_ && world_ && !world_->closing()) world_->box2d().DestroyJoint(joint_);
+    if (!joint_) return;
+    if (world_ && !world_->closing()) {
+        world_->box2d().DestroyJoint(joint_);
+        world_->jointsChanged();
+    }
     joint_ = nullptr;
 }
 
@@ -107,7 +116,9 @@ void Joint::syncIn() {
         measured_ = true;
     }
     joint_ = create(world_->box2d(), f);
-    if (joint_) joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    if (!joint_) return;
+    joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+    world_->jointsChanged();
 }
 
 void Joint::checkBreak() {
@@ -157,6 +168,7 @@ void Joint::setEnableCollision(bool on) {
 void Joint::setBreakForce(float newtons) {
     if (!(newtons > 0.f)) return;
     breakForce_ = newtons;
+    if (world_) world_->jointsChanged();
 }
 
 float Joint::anchorDistance(const Frame& f) {

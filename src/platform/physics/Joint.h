@@ -64,7 +64,7 @@ public:
     /// After the step: breaks the joint when the reaction force is over the break force.
     void checkBreak();
     /// Box2D destroyed the joint with one of its bodies.
-    void jointGone() { joint_ = nullptr; }
+    void jointGone();
     void worldGone();
 
 protected:

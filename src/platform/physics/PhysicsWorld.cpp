@@ -227,9 +227,25 @@ void PhysicsWorld::remove(Collider* c) {
     movedColliders_.erase(std::remove(movedColliders_.begin(), movedColliders_.end(), c),
                           movedColliders_.end());
 }
-void PhysicsWorld::add(Joint* j) { joints_.push_back(j); }
+void PhysicsWorld::add(Joint* j) {
+    joints_.push_back(j);
+    jointsDirty_ = true;
+}
 void PhysicsWorld::remove(Joint* j) {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+    waitingJoints_.erase(std::remove(waitingJoints_.begin(), waitingJoints_.end(), j), waitingJoints_.end());
+    breakableJoints_.erase(std::remove(breakableJoints_.begin(), breakableJoints_.end(), j),
+                           breakableJoints_.end());
+    jointsDirty_ = true;
+}
+void PhysicsWorld::readJoints() {
+    jointsDirty_ = false;
+    waitingJoints_.clear();
+    breakableJoints_.clear();
+    for (Joint* j : joints_) {
+        if (j->waiting()) waitingJoints_.push_back(j);
+        if (j->breakForce() < INFINITY) breakableJoints_.push_back(j);
+    }
 }
 
 b2Body* PhysicsWorld::groundBody() {
@@ -417,8 +433,8 @@ void PhysicsWorld::step(float dt) {
     // 1. What code moved since the last step goes into the bodies, and joints waiting for their
     // bodies are made, now that the poses agree.
     syncMoves(dt);
-    for (std::size_t i = 0; i < joints_.size(); ++i)
-        if (joints_[i]->waiting()) joints_[i]->syncIn();
+    if (jointsDirty_) readJoints();
+    for (std::size_t i = 0; i < waitingJoints_.size(); ++i) waitingJoints_[i]->syncIn();
     // 2. Box2D.
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
     // 3. Poses back to the entities, parents before children (a child's local pose is relative).
@@ -439,8 +455,9 @@ void PhysicsWorld::step(float dt) {
         if (liveBodies_[i]->needsSyncOut()) liveBodies_[i]->syncOut();
     kinematic_.update(kinematicBodies_, *filter_, events_);
     // 4. Joints over their break force let go.
-    for (std::size_t i = 0; i < joints_.size(); ++i)
-        if (joints_[i]->breakable()) joints_[i]->checkBreak();
+    if (jointsDirty_) readJoints();
+    for (std::size_t i = 0; i < breakableJoints_.size(); ++i)
+        if (breakableJoints_[i]->breakable()) breakableJoints_[i]->checkBreak();
     // 5. Events, now that nothing is locked.
     events_.deliver();
 }

@@ -92,6 +92,9 @@ public:
     void remove(Collider* c);
     void add(Joint* j);
     void remove(Joint* j);
+    /// A joint was made or unmade, or its break force set: the lists of joints waiting to be made
+    /// and of joints that can break are read again before the step looks at them.
+    void jointsChanged() { jointsDirty_ = true; }
     /// A body's depth changed: write-back order must be sorted again.
     void depthChanged() { sortBodies_ = true; }
     /// Counts bodies coming and going: which body a collider belongs to may have changed.
@@ -139,6 +142,11 @@ private:
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<Joint*> joints_;
+    // A rider has dozens of joints, few of them breakable and fewer waiting: the step goes
+    // through these, in the order of joints_, rather than through all of them twice.
+    std::vector<Joint*> waitingJoints_, breakableJoints_;
+    bool jointsDirty_ = true;
+    void readJoints();
     b2Body* ground_ = nullptr;
     bool sortBodies_ = false;
     bool fullSync_ = true;

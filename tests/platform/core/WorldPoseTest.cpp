@@ -123,6 +123,61 @@ TEST(WorldPoseTest, EveryChangeAlongTheChainReachesTheNextRead) {
     });
 }
 
+TEST(WorldPoseTest, QuietWritesFollowEveryChangeAlongTheParentChain) {
+    // A quiet write takes the parent's chain as read at the last change anywhere along it: after
+    // a move, a turn, a scale or a new parent, upright or not, the local pose it leaves must be
+    // the one the general way gives, bit for bit.
+    Engine engine;
+    Scene& scene = engine.newScene("T");
+    Chain c(scene);
+    const std::vector<Change> changes = {
+        {"chain made upright",
+         [](Chain& x) {
+             x.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+             x.root->setLocalScale({1.f, 1.f, 1.f});
+             x.mid->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+         }},
+        {"nothing", [](Chain&) {}},
+        {"root moved",
+         [](Chain& x) {
+             x.root->setLocalPosition({-6.f, 1.f, 0.f});
+         }},
+        {"root written back quietly",
+         [](Chain& x) {
+             x.root->setWorldPoseQuiet({1.f, 1.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+         }},
+        {"mid placed in the world",
+         [](Chain& x) {
+             x.mid->setPosition({0.3f, 8.f, 0.f});
+         }},
+        {"root scaled",
+         [](Chain& x) {
+             x.root->setLocalScale({2.f, 1.f, 1.f});
+         }},
+        {"root back to unit scale",
+         [](Chain& x) {
+             x.root->setLocalScale({1.f, 1.f, 1.f});
+         }},
+        {"root turned", [](Chain& x) { x.root->setLocalAngle(30.f); }},
+        {"root upright again", [](Chain& x) { x.root->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+        {"mid hung under other, which turns", [](Chain& x) { x.mid->setParent(x.other, false); }},
+        {"other upright", [](Chain& x) { x.other->setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f)); }},
+        {"mid hung back", [](Chain& x) { x.mid->setParent(x.root, false); }},
+    };
+    float k = 0.f;
+    for (const auto& [what, change] : changes) {
+        change(c);
+        k += 1.f;
+        const glm::vec3 world{0.1f * k, -7.3f + k, 0.2f};
+        const glm::quat turn = zRotation(17.f * k);
+        c.leaf->setWorldPoseQuiet(world, turn);
+        EXPECT_EQ(c.leaf->localPosition(), c.mid->inverseTransformPoint(world)) << what;
+        const glm::quat inv = c.mid->inverseRotation();
+        const bool upright = inv == glm::quat(1.f, 0.f, 0.f, 0.f);
+        EXPECT_EQ(c.leaf->localRotation(), glm::normalize(upright ? turn : inv * turn)) << what;
+    }
+}
+
 TEST(WorldPoseTest, AParentChangedBetweenReadsOfItsChildReachesTheChild) {
     // A read of the leaf alone between two changes of its parent: the kept poses of both must
     // follow the second change too.
