@@ -26,7 +26,9 @@ inline bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); 
 
 /// An angle in radians brought into (-pi, pi].
 inline float wrapPi(float a) {
-    a = std::remainder(a, 2.f * kPi);
+    // remainder() is exact and leaves anything within half a turn as it is: a body turned by a
+    // step or two needs no call.
+    if (!(std::abs(a) <= kPi)) a = std::remainder(a, 2.f * kPi);
     return a <= -kPi ? a + 2.f * kPi : a;
 }
 

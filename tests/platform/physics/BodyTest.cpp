@@ -1,6 +1,7 @@
 // Bodies: forces for one step, impulses at once, gravity scale and rotation freeze, mass that keeps
 // its shape, bodies added and removed at run time, kinematic carrying, static bodies following
-// their entities, non-finite poses frozen, and drawing poses between steps.
+// their entities, parts below a rig moved every step, non-finite poses frozen, and drawing poses
+// between steps.
 #include "PhysicsFixture.h"
 
 #include <cmath>
@@ -171,6 +172,43 @@ TEST_F(BodyTest, StaticBodiesFollowTheirEntityAndParents) {
     EXPECT_NEAR(body(hook)->position().y, cart->position().y - 1.f,
                 std::abs(body(cart)->velocity().y) * kDt + 1e-4f);
     EXPECT_NEAR(hook->position().y, cart->position().y - 1.f, 1e-4f);
+}
+
+TEST_F(BodyTest, PartsBelowARigMovedEveryStepFollowItAsTheyComeGoAndChangeParents) {
+    // A rig moved by code every step, as a lift or a swinging arm is: what hangs below it is looked
+    // up once, and again whenever that changes.
+    Entity* rig = entity("Rig", {0, 0});
+    int steps = 0;
+    rig->add<StepHook>()->fn = [&] { rig->setPosition({0.25f * float(++steps), 0.f, 0.f}); };
+    Entity* blade = box("Blade", {1, 0}, {0.5f, 0.5f}, &kStatic, rig);
+    Entity* hook = box("Hook", {30, 10}, {0.2f, 0.2f}, &kKinematic);
+    // Where Box2D has the part after the step, against where the rig has taken it.
+    auto expectOnRig = [&](Entity* part, glm::vec2 offset, const char* when) {
+        const b2Body* b = part->get<Collider>()->fixture(0)->GetBody();
+        EXPECT_NEAR(b->GetPosition().x, rig->position().x + offset.x, 1e-4f) << part->name() << " " << when;
+        EXPECT_NEAR(b->GetPosition().y, rig->position().y + offset.y, 1e-4f) << part->name() << " " << when;
+    };
+    step(3);
+    expectOnRig(blade, {1, 0}, "from the start");
+
+    Entity* guard = box("Guard", {-1, 0}, {0.5f, 0.5f}, nullptr, rig);
+    step(2);
+    expectOnRig(guard, {-1, 0}, "added below");
+
+    blade->removeComponent(body(blade));
+    step(2);
+    ASSERT_EQ(blade->get<Collider>()->attachedBody(), nullptr);
+    expectOnRig(blade, {1, 0}, "after its body went");
+
+    hook->setParent(rig, false);
+    hook->setLocalPosition({0.f, -1.f, 0.f});
+    step(2);
+    expectOnRig(hook, {0, -1}, "hung below");
+
+    guard->destroy();
+    step(2);
+    expectOnRig(blade, {1, 0}, "after a sibling went");
+    expectOnRig(hook, {0, -1}, "after a sibling went");
 }
 
 TEST_F(BodyTest, NonFiniteBodyIsFrozenAndReportedOnce) {
