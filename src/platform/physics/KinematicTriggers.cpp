@@ -7,6 +7,7 @@
 #include <box2d/b2_contact_manager.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
+#include <cmath>
 
 #include "platform/core/Entity.h"
 #include "platform/physics/Body.h"
@@ -16,6 +17,12 @@
 namespace tr {
 
 namespace {
+/// b2TestOverlap of two boxes, written so that a loop over many keeps one of them in registers.
+inline bool meet(const b2AABB& a, const b2AABB& b) {
+    return !(b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y ||
+             a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y);
+}
+
 KinematicTriggers::Part partOf(b2Fixture* f) {
     KinematicTriggers::Part p;
     p.fixture = f;
@@ -39,7 +46,7 @@ bool overlaps(const KinematicTriggers::Part& self, int child, const b2AABB& box,
     const b2Transform& xa = self.body->GetTransform();
     const b2Transform& xb = ob->GetTransform();
     for (int j = first; j < last; ++j) {
-        if (!b2TestOverlap(box, other->GetAABB(j))) continue;
+        if (!meet(box, other->GetAABB(j))) continue;
         if (b2TestOverlap(self.fixture->GetShape(), child, other->GetShape(), j, xa, xb)) return true;
     }
     return false;
@@ -53,12 +60,20 @@ bool heardSide(Collider& c) {
     return body && body->entity() != c.entity() && !c.listeners[1].of(*body->entity()).empty();
 }
 
-/// Above this many heard children, a deaf kinematic trigger asks the broad phase like a heard one.
-constexpr int kListedChildren = 48;
+/// A box that meets no other.
+const b2AABB kNowhere = [] {
+    b2AABB b;
+    b.lowerBound.Set(INFINITY, INFINITY);
+    b.upperBound.Set(-INFINITY, -INFINITY);
+    return b;
+}();
+
+/// Above this many children to look at, a kinematic trigger asks the broad phase instead.
+constexpr int kListedChildren = 64;
 } // namespace
 
-/// A kinematic trigger meets solid things too: the broad phase is asked, proxy by proxy, so that
-/// a terrain chain is tested only at the segments near the trigger, once each.
+/// Among many static things (a long terrain of many segments), the broad phase is asked, proxy by
+/// proxy, so that a terrain chain is tested only at the segments near the trigger, once each.
 struct KinematicTriggers::Sweep {
     const KinematicTriggers* triggers = nullptr;
     const b2BroadPhase* broadPhase = nullptr;
@@ -71,7 +86,7 @@ struct KinematicTriggers::Sweep {
     bool QueryCallback(int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2Fixture* other = proxy->fixture;
-        if (!b2TestOverlap(box, proxy->aabb)) return true;
+        if (!meet(box, proxy->aabb)) return true;
         Collider* b = Collider::of(other);
         // One pair is enough: the other segments of the same chain need no test.
         if (!found->empty() && found->back().first == self->collider && found->back().second == b)
@@ -93,6 +108,7 @@ int KinematicTriggers::moverOf(const b2Fixture* f) const {
 void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
     still_.clear();
     sensors_.clear();
+    zones_.clear();
     movers_.clear();
     moverOf_.clear();
     gatheredFrom_ = bodies;
@@ -114,7 +130,11 @@ void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
             if (b->GetType() == b2_dynamicBody) continue;
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 if (!Collider::of(f)) continue;
-                if (f->IsSensor()) sensors_.push_back(still_.size());
+                if (f->IsSensor()) {
+                    sensors_.push_back(still_.size());
+                    for (int j = 0; j < f->GetShape()->GetChildCount(); ++j)
+                        zones_.push_back({kNowhere, still_.size()});
+                }
                 still_.push_back(partOf(f));
                 still_.back().mover = moverOf(f);
             }
@@ -127,9 +147,11 @@ void KinematicTriggers::listen() {
     heardAt_ = Entity::behavioursAdded();
     heard_.clear();
     heardChildren_ = 0;
+    stillChildren_ = 0;
     for (Part& m : movers_) m.heard = m.collider && heardSide(*m.collider);
     for (std::size_t k = 0; k < still_.size(); ++k) {
         Part& p = still_[k];
+        stillChildren_ += p.children;
         p.heard = p.collider && heardSide(*p.collider);
         if (!p.heard) continue;
         heard_.push_back(k);
@@ -150,26 +172,31 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
     for (const Part& m : movers_) {
         if (!m.body->IsEnabled()) continue;
         for (int i = 0; i < m.children; ++i) {
-            const b2AABB& box = m.fixture->GetAABB(i);
-            if (m.sensor && (m.heard || heardChildren_ > kListedChildren)) {
-                Sweep q;
-                q.triggers = this;
-                q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
-                q.self = &m;
-                q.child = i;
-                q.box = box;
-                q.filter = &filter;
-                q.found = &found_;
-                m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
-                continue;
-            }
+            const b2AABB box = m.fixture->GetAABB(i);
             if (m.sensor) {
-                // Nobody hears this trigger: only what is heard is worth holding it against.
-                for (std::size_t k : heard_) {
-                    const Part& s = still_[k];
+                // A trigger meets solid things too. Nobody hears this one (a claw's finger)? Then
+                // only what is heard is worth holding it against. A level's static and kinematic
+                // things are few: a look at each costs less than a walk down the broad phase.
+                const bool all = m.heard;
+                if ((all ? stillChildren_ : heardChildren_) > kListedChildren) {
+                    Sweep q;
+                    q.triggers = this;
+                    q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
+                    q.self = &m;
+                    q.child = i;
+                    q.box = box;
+                    q.filter = &filter;
+                    q.found = &found_;
+                    m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
+                    continue;
+                }
+                const std::size_t n = all ? still_.size() : heard_.size();
+                for (std::size_t k = 0; k < n; ++k) {
+                    const Part& s = still_[all ? k : heard_[k]];
                     if ((s.mover >= 0 && s.mover < m.mover) || !s.body->IsEnabled()) continue;
                     for (int j = 0; j < s.children; ++j) {
-                        if (!b2TestOverlap(box, s.fixture->GetAABB(j))) continue;
+                        if (!meet(box, s.fixture->GetAABB(j))) continue;
+                        // The rest of its children are tested from here: one pair is enough.
                         if (overlaps(m, i, box, s.fixture, j, s.children, filter))
                             found_.emplace_back(m.collider, s.collider);
                         break;
@@ -178,21 +205,25 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
                 continue;
             }
             if (!zonesRead) {
-                // The boxes of the triggers that take part this step, side by side: every solid
-                // kinematic fixture is held against all of them.
+                // The boxes of the triggers, side by side: every solid kinematic fixture is held
+                // against all of them. A switched-off trigger's box is one that meets nothing.
                 zonesRead = true;
-                zones_.clear();
-                for (std::size_t k : sensors_)
-                    if (still_[k].body->IsEnabled())
-                        for (int j = 0; j < still_[k].children; ++j)
-                            zones_.push_back({still_[k].fixture->GetAABB(j), k});
+                Zone* z = zones_.data();
+                for (std::size_t k : sensors_) {
+                    const Part& s = still_[k];
+                    if (s.body->IsEnabled())
+                        for (int j = 0; j < s.children; ++j) (z++)->box = s.fixture->GetAABB(j);
+                    else
+                        for (int j = 0; j < s.children; ++j) (z++)->box = kNowhere;
+                }
             }
             // A trigger of several children is tested once, from the first child whose box meets.
             std::size_t tested = still_.size();
             for (const Zone& z : zones_) {
-                if (z.sensor == tested || !b2TestOverlap(box, z.box)) continue;
+                if (z.sensor == tested || !meet(box, z.box)) continue;
                 const Part& s = still_[z.sensor];
-                if ((!m.heard && !s.heard) || (s.mover >= 0 && s.mover < m.mover)) continue;
+                if ((!m.heard && !s.heard) || (s.mover >= 0 && s.mover < m.mover) || !s.body->IsEnabled())
+                    continue;
                 tested = z.sensor;
                 if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
                     found_.emplace_back(m.collider, s.collider);

@@ -68,10 +68,10 @@ private:
     /// with. A level has a handful, so these are tested one by one rather than by asking the
     /// broad phase for everything near every moving saw.
     std::vector<std::size_t> sensors_;
-    /// The heard ones of still_, and their children: a trigger on a kinematic body that nobody
-    /// hears (a claw's finger) need only be held against these, not the broad phase.
+    /// The heard ones of still_, and the children of both.
     std::vector<std::size_t> heard_;
     int heardChildren_ = 0;
+    int stillChildren_ = 0;
     /// Entity::behavioursAdded() when the heard flags were worked out.
     std::uint64_t heardAt_ = 0;
     /// The fixtures of the kinematic bodies passed to update(), in their order.

@@ -306,27 +306,36 @@ TEST_F(EventTest, KinematicTriggersMovingTogetherMeetOnceOnWhicheverSideListens)
     }
 }
 
-TEST_F(EventTest, KinematicTriggerThatNobodyHearsIsHeardByWhatItSweepsOver) {
-    // A saw trigger without behaviours passes a terrain and a crate that have them: both are told,
-    // the terrain once however many segments it has.
+TEST_F(EventTest, KinematicTriggerIsHeardByWhatItSweepsOverWhetherItListensOrNot) {
+    // A saw trigger passes a terrain and a crate that have behaviours: both are told, the terrain
+    // once however many segments it has, and the saw too when it listens.
     for (int segments : {1, 20, 120}) {
-        fresh();
-        Entity* terrain = entity("Terrain", {0, 0});
-        std::vector<glm::vec2> points;
-        for (int i = 0; i <= segments; ++i)
-            points.emplace_back(-10.f + 20.f * float(i) / float(segments), i % 2 ? 0.1f : -0.1f);
-        terrain->add<EdgeCollider>()->setPoints(points);
-        auto* terrainLog = terrain->add<EventLog>();
-        auto* crateLog = box("Crate", {14, 0}, {1, 1}, nullptr)->add<EventLog>();
-        box("Rock", {17, 0}, {1, 1}, nullptr); // heard by nobody at all
-        Entity* saw = box("Saw", {-14, 0}, {0.6f, 0.6f}, &kKinematic);
-        saw->get<Collider>()->setTrigger(true);
-        body(saw)->setVelocity({8.f, 0.f});
-        step(250);
-        EXPECT_EQ(terrainLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}))
-            << segments;
-        EXPECT_EQ(crateLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}))
-            << segments;
+        for (bool sawListens : {false, true}) {
+            fresh();
+            Entity* terrain = entity("Terrain", {0, 0});
+            std::vector<glm::vec2> points;
+            for (int i = 0; i <= segments; ++i)
+                points.emplace_back(-10.f + 20.f * float(i) / float(segments), i % 2 ? 0.1f : -0.1f);
+            terrain->add<EdgeCollider>()->setPoints(points);
+            auto* terrainLog = terrain->add<EventLog>();
+            auto* crateLog = box("Crate", {14, 0}, {1, 1}, nullptr)->add<EventLog>();
+            box("Rock", {17, 0}, {1, 1}, nullptr); // heard by nobody but the saw
+            Entity* saw = box("Saw", {-14, 0}, {0.6f, 0.6f}, &kKinematic);
+            saw->get<Collider>()->setTrigger(true);
+            auto* sawLog = sawListens ? saw->add<EventLog>() : nullptr;
+            body(saw)->setVelocity({8.f, 0.f});
+            step(250);
+            const std::vector<std::string> passed{"trigger-enter Saw", "trigger-exit Saw"};
+            EXPECT_EQ(terrainLog->lines, passed) << segments << sawListens;
+            EXPECT_EQ(crateLog->lines, passed) << segments << sawListens;
+            if (sawLog) {
+                EXPECT_EQ(sawLog->lines,
+                          (std::vector<std::string>{"trigger-enter Terrain", "trigger-exit Terrain",
+                                                    "trigger-enter Crate", "trigger-exit Crate",
+                                                    "trigger-enter Rock", "trigger-exit Rock"}))
+                    << segments;
+            }
+        }
     }
 }
 
