@@ -13,6 +13,11 @@
 // moves its own the same way first, as a program on bare Box2D would: a kinematic body by its
 // velocity, a static one by SetTransform and waking what sleeps beside it (else a sleeping body
 // would not notice the move).
+//
+// The game also pushes bodies between steps (a rider's throttle, lean and jumps are forces and
+// torques; some controls set velocities) and retunes joint motors. inputs() hands the copy the same
+// for its next step, from Body::push() and the engine's joints, so that the copy rides as the
+// engine's world does rather than coasting between copies.
 #include <box2d/box2d.h>
 
 #include <array>

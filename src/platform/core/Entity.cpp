@@ -343,12 +343,10 @@ std::uint64_t Entity::chainMoveStamp() const {
     return s;
 }
 
-const Entity::Chain& Entity::chain() const {
+const Entity::Chain& Entity::readChain() const {
     if (!chain_) chain_ = std::make_unique<Chain>();
     Chain& c = *chain_;
-    const std::uint64_t at = chainPoseStamp();
-    if (c.at == at) return c;
-    c.at = at;
+    c.at = chainPoseStamp();
     c.count = -1;
     c.shiftsOnly = true;
     c.upright = true;

@@ -220,7 +220,11 @@ private:
         glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f}; ///< the entity's, as inverseRotation() gives it
         Link links[kMax];
     };
-    const Chain& chain() const;
+    const Chain& chain() const {
+        if (chain_ && chain_->at == chainPoseStamp()) return *chain_;
+        return readChain();
+    }
+    const Chain& readChain() const;
     mutable std::unique_ptr<Chain> chain_;
 };
 
