@@ -108,9 +108,11 @@ struct KinematicTriggers::Sweep {
         // One pair is enough: the other segments of the same chain need no test.
         if (!found->empty() && found->back().first == self->collider && found->back().second == b)
             return true;
+        const b2BodyType type = other->GetBody()->GetType();
+        if (type == b2_dynamicBody) return true;
         // Another moving thing found this pair already, from its side.
-        if (other->GetBody()->GetType() == b2_kinematicBody && triggers->moverOf(other) < self->mover)
-            return true;
+        if (type == b2_kinematicBody && triggers->moverOf(other) < self->mover) return true;
+        if (!self->heard && (!b || !heardSide(*b))) return true;
         if (overlaps(*self, child, box, other, proxy->childIndex, proxy->childIndex + 1, *filter))
             found->emplace_back(self->collider, b);
         return true;
@@ -208,21 +210,28 @@ void KinematicTriggers::noteStaticMoves() {
 }
 
 void KinematicTriggers::listen() {
-    // Who hears what decides which pairs are looked for.
-    ++epoch_;
     heardAt_ = Entity::behavioursAdded();
     heard_.clear();
     heardChildren_ = 0;
     stillChildren_ = 0;
-    for (Part& m : movers_) m.heard = m.collider && heardSide(*m.collider);
+    // Who hears what decides which pairs are looked for: the static things kept near each mover
+    // are found again if that changed (not for every spark or drop that comes with a behaviour).
+    bool changed = false;
+    auto hear = [&](Part& p) {
+        const bool heard = p.collider && heardSide(*p.collider);
+        changed = changed || heard != p.heard;
+        p.heard = heard;
+    };
+    for (Part& m : movers_) hear(m);
     for (std::size_t k = 0; k < still_.size(); ++k) {
         Part& p = still_[k];
         stillChildren_ += p.children;
-        p.heard = p.collider && heardSide(*p.collider);
+        hear(p);
         if (!p.heard) continue;
         heard_.push_back(k);
         heardChildren_ += p.children;
     }
+    if (changed) ++epoch_;
 }
 
 void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter& filter,

@@ -341,22 +341,34 @@ TEST_F(EventTest, KinematicTriggerIsHeardByWhatItSweepsOverWhetherItListensOrNot
 
 TEST_F(EventTest, BehaviourAddedWhereAKinematicOverlapWentUnheardHearsItsEnterAndExit) {
     // Nobody listened while the saw sat in the box; a behaviour added to either side then hears
-    // the overlap begin and, once the saw moves off, end: never an exit without its enter.
+    // the overlap begin and, once the saw moves off, end: never an exit without its enter. Also
+    // where a long heard terrain elsewhere has the saw ask the broad phase.
     for (bool onSaw : {false, true}) {
-        fresh();
-        Entity* crate = box("Crate", {0, 0}, {4, 4}, nullptr);
-        Entity* saw = box("Saw", {0, 0}, {0.5f, 0.5f}, &kKinematic);
-        saw->get<Collider>()->setTrigger(true);
-        step(5);
-        auto* log = (onSaw ? saw : crate)->add<EventLog>();
-        const std::string other = onSaw ? "Crate" : "Saw";
-        step(2);
-        EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger-enter " + other})) << onSaw;
-        body(saw)->setVelocity({10.f, 0.f});
-        step(30);
-        EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger-enter " + other, "trigger-exit " + other}))
-            << onSaw;
-        EXPECT_EQ(log->inside, 0) << onSaw;
+        for (bool longTerrain : {false, true}) {
+            fresh();
+            if (longTerrain) {
+                Entity* terrain = entity("Terrain", {0, -30});
+                std::vector<glm::vec2> points;
+                for (int i = 0; i <= 120; ++i) points.emplace_back(-30.f + 0.5f * float(i), 0.f);
+                terrain->add<EdgeCollider>()->setPoints(points);
+                terrain->add<EventLog>();
+            }
+            Entity* crate = box("Crate", {0, 0}, {4, 4}, nullptr);
+            Entity* saw = box("Saw", {0, 0}, {0.5f, 0.5f}, &kKinematic);
+            saw->get<Collider>()->setTrigger(true);
+            step(5);
+            auto* log = (onSaw ? saw : crate)->add<EventLog>();
+            const std::string other = onSaw ? "Crate" : "Saw";
+            step(2);
+            EXPECT_EQ(log->lines, (std::vector<std::string>{"trigger-enter " + other}))
+                << onSaw << longTerrain;
+            body(saw)->setVelocity({10.f, 0.f});
+            step(30);
+            EXPECT_EQ(log->lines,
+                      (std::vector<std::string>{"trigger-enter " + other, "trigger-exit " + other}))
+                << onSaw << longTerrain;
+            EXPECT_EQ(log->inside, 0) << onSaw << longTerrain;
+        }
     }
 }
 
