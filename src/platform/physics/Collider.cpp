@@ -223,6 +223,7 @@ bool Collider::updateInPlace(const ColliderShapes& s) {
         else
             return false;
     }
+    world_->kinematicTriggers().shapesChanged();
     // Same pose: Box2D refreshes the fixtures' boxes in the broad phase and looks for new contacts.
     b2Body* b = fixtures_[0]->GetBody();
     b->SetTransform(b->GetPosition(), b->GetAngle());

@@ -1,6 +1,7 @@
 #include "platform/physics/KinematicTriggers.h"
 
 #include <algorithm>
+#include <bit>
 #include <box2d/b2_body.h>
 #include <box2d/b2_broad_phase.h>
 #include <box2d/b2_collision.h>
@@ -8,6 +9,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Entity.h"
 #include "platform/physics/Body.h"
@@ -60,13 +62,28 @@ bool heardSide(Collider& c) {
     return body && body->entity() != c.entity() && !c.listeners[1].of(*body->entity()).empty();
 }
 
-/// A box that meets no other.
-const b2AABB kNowhere = [] {
-    b2AABB b;
-    b.lowerBound.Set(INFINITY, INFINITY);
-    b.upperBound.Set(-INFINITY, -INFINITY);
-    return b;
-}();
+/// The very same pose, to the bit: the very same boxes.
+inline bool sameBits(const b2Transform& a, const b2Transform& b) {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return bits(a.p.x) == bits(b.p.x) && bits(a.p.y) == bits(b.p.y) && bits(a.q.s) == bits(b.q.s) &&
+           bits(a.q.c) == bits(b.q.c);
+}
+
+/// Whether `inner` lies within `outer`.
+inline bool inside(const b2AABB& inner, const b2AABB& outer) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
+/// How far (m) a moving thing's box may go before the static things near it are found again.
+constexpr float kRoom = 0.5f;
+
+/// Whether a pair of mover `m` and `s` of a static or kinematic body is looked for: a trigger
+/// takes part, someone hears it, and a pair of two movers is found from the first of them.
+bool wants(const KinematicTriggers::Part& m, const KinematicTriggers::Part& s) {
+    if (s.body == m.body || (s.mover >= 0 && s.mover < m.mover)) return false;
+    return (m.sensor || s.sensor) && (m.heard || s.heard);
+}
 
 /// Above this many children to look at, a kinematic trigger asks the broad phase instead.
 constexpr int kListedChildren = 64;
@@ -107,8 +124,10 @@ int KinematicTriggers::moverOf(const b2Fixture* f) const {
 
 void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
     still_.clear();
-    sensors_.clear();
-    zones_.clear();
+    staticParts_.clear();
+    directParts_.clear();
+    directSensors_.clear();
+    statics_.clear();
     movers_.clear();
     moverOf_.clear();
     gatheredFrom_ = bodies;
@@ -130,20 +149,67 @@ void KinematicTriggers::gather(const std::vector<Body*>& bodies) {
             if (b->GetType() == b2_dynamicBody) continue;
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
                 if (!Collider::of(f)) continue;
-                if (f->IsSensor()) {
-                    sensors_.push_back(still_.size());
-                    for (int j = 0; j < f->GetShape()->GetChildCount(); ++j)
-                        zones_.push_back({kNowhere, still_.size()});
-                }
+                const std::size_t k = still_.size();
                 still_.push_back(partOf(f));
                 still_.back().mover = moverOf(f);
+                if (b->GetType() == b2_staticBody) {
+                    staticParts_.push_back(k);
+                } else {
+                    directParts_.push_back(k);
+                    if (f->IsSensor()) directSensors_.push_back(k);
+                }
+                if (b->GetType() == b2_staticBody && (statics_.empty() || statics_.back().body != b))
+                    statics_.push_back({b, b->GetTransform()});
             }
         }
     }
     listen();
 }
 
+bool KinematicTriggers::nearBy(Part& p, const b2AABB& box) const {
+    if (p.children == 1) return meet(box, p.fixture->GetAABB(0));
+    if (p.body->GetType() == b2_staticBody) {
+        // A terrain's many segments are passed over at once where the trigger is nowhere near.
+        const b2Transform& xf = p.body->GetTransform();
+        if (p.boundAt != shapes_ || !sameBits(xf, p.at)) {
+            p.bound = p.fixture->GetAABB(0);
+            for (int j = 1; j < p.children; ++j) p.bound.Combine(p.fixture->GetAABB(j));
+            p.at = xf;
+            p.boundAt = shapes_;
+        }
+        if (!meet(box, p.bound)) return false;
+    }
+    for (int j = 0; j < p.children; ++j)
+        if (meet(box, p.fixture->GetAABB(j))) return true;
+    return false;
+}
+
+void KinematicTriggers::noteStaticMoves() {
+    bool changed = shapes_ != shapesSeen_;
+    shapesSeen_ = shapes_;
+    for (std::size_t i = 0; i < statics_.size();) {
+        if (sameBits(statics_[i].body->GetTransform(), statics_[i].at)) {
+            ++i;
+            continue;
+        }
+        // A static body moved by code (a swinging blade without a body of its own) is looked at
+        // every step from now on, like a kinematic one.
+        const b2Body* body = statics_[i].body;
+        auto moves = [&](std::size_t k) { return still_[k].body == body; };
+        std::copy_if(staticParts_.begin(), staticParts_.end(), std::back_inserter(directParts_), moves);
+        std::copy_if(staticParts_.begin(), staticParts_.end(), std::back_inserter(directSensors_),
+                     [&](std::size_t k) { return moves(k) && still_[k].sensor; });
+        staticParts_.erase(std::remove_if(staticParts_.begin(), staticParts_.end(), moves),
+                           staticParts_.end());
+        statics_.erase(statics_.begin() + std::ptrdiff_t(i));
+        changed = true;
+    }
+    if (changed) ++epoch_;
+}
+
 void KinematicTriggers::listen() {
+    // Who hears what decides which pairs are looked for.
+    ++epoch_;
     heardAt_ = Entity::behavioursAdded();
     heard_.clear();
     heardChildren_ = 0;
@@ -168,66 +234,54 @@ void KinematicTriggers::update(const std::vector<Body*>& bodies, b2ContactFilter
     else if (heardAt_ != Entity::behavioursAdded())
         // A behaviour came: what nobody heard may be heard now, and its enter is owed.
         listen();
-    bool zonesRead = false;
-    for (const Part& m : movers_) {
+    noteStaticMoves();
+    for (Part& m : movers_) {
         if (!m.body->IsEnabled()) continue;
         for (int i = 0; i < m.children; ++i) {
             const b2AABB box = m.fixture->GetAABB(i);
-            if (m.sensor) {
-                // A trigger meets solid things too. Nobody hears this one (a claw's finger)? Then
-                // only what is heard is worth holding it against. A level's static and kinematic
-                // things are few: a look at each costs less than a walk down the broad phase.
-                const bool all = m.heard;
-                if ((all ? stillChildren_ : heardChildren_) > kListedChildren) {
-                    Sweep q;
-                    q.triggers = this;
-                    q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
-                    q.self = &m;
-                    q.child = i;
-                    q.box = box;
-                    q.filter = &filter;
-                    q.found = &found_;
-                    m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
-                    continue;
-                }
-                const std::size_t n = all ? still_.size() : heard_.size();
-                for (std::size_t k = 0; k < n; ++k) {
-                    const Part& s = still_[all ? k : heard_[k]];
-                    if ((s.mover >= 0 && s.mover < m.mover) || !s.body->IsEnabled()) continue;
-                    for (int j = 0; j < s.children; ++j) {
-                        if (!meet(box, s.fixture->GetAABB(j))) continue;
-                        // The rest of its children are tested from here: one pair is enough.
-                        if (overlaps(m, i, box, s.fixture, j, s.children, filter))
-                            found_.emplace_back(m.collider, s.collider);
-                        break;
-                    }
-                }
+            if (m.sensor && (m.heard ? stillChildren_ : heardChildren_) > kListedChildren) {
+                // Among many static things (a long terrain of many segments), the broad phase is
+                // asked.
+                Sweep q;
+                q.triggers = this;
+                q.broadPhase = &m.body->GetWorld()->GetContactManager().m_broadPhase;
+                q.self = &m;
+                q.child = i;
+                q.box = box;
+                q.filter = &filter;
+                q.found = &found_;
+                m.body->GetWorld()->GetContactManager().m_broadPhase.Query(&q, box);
                 continue;
             }
-            if (!zonesRead) {
-                // The boxes of the triggers, side by side: every solid kinematic fixture is held
-                // against all of them. A switched-off trigger's box is one that meets nothing.
-                zonesRead = true;
-                Zone* z = zones_.data();
-                for (std::size_t k : sensors_) {
-                    const Part& s = still_[k];
-                    if (s.body->IsEnabled())
-                        for (int j = 0; j < s.children; ++j) (z++)->box = s.fixture->GetAABB(j);
-                    else
-                        for (int j = 0; j < s.children; ++j) (z++)->box = kNowhere;
-                }
-            }
-            // A trigger of several children is tested once, from the first child whose box meets.
-            std::size_t tested = still_.size();
-            for (const Zone& z : zones_) {
-                if (z.sensor == tested || !meet(box, z.box)) continue;
-                const Part& s = still_[z.sensor];
-                if ((!m.heard && !s.heard) || (s.mover >= 0 && s.mover < m.mover) || !s.body->IsEnabled())
-                    continue;
-                tested = z.sensor;
+            auto test = [&](Part& s) {
+                if (!s.body->IsEnabled() || !nearBy(s, box)) return;
                 if (overlaps(m, i, box, s.fixture, 0, s.children, filter))
                     found_.emplace_back(m.collider, s.collider);
+            };
+            if (m.children == 1) {
+                // The static things near a moving thing stay the same until it leaves the room
+                // around where it was when they were found, or one of them moves or changes.
+                if (m.nearAt != epoch_ || !inside(box, m.room)) {
+                    m.room = box;
+                    m.room.lowerBound -= b2Vec2(kRoom, kRoom);
+                    m.room.upperBound += b2Vec2(kRoom, kRoom);
+                    m.nearAt = epoch_;
+                    m.near.clear();
+                    for (std::size_t k : staticParts_) {
+                        Part& s = still_[k];
+                        // A switched-off body's boxes are not kept up to date: it is looked at
+                        // every step.
+                        if (wants(m, s) && (!s.body->IsEnabled() || nearBy(s, m.room))) m.near.push_back(k);
+                    }
+                }
+                for (std::size_t k : m.near) test(still_[k]);
+            } else {
+                for (std::size_t k : staticParts_)
+                    if (wants(m, still_[k])) test(still_[k]);
             }
+            // A solid thing meets only triggers.
+            for (std::size_t k : m.sensor ? directParts_ : directSensors_)
+                if (wants(m, still_[k])) test(still_[k]);
         }
     }
     for (auto& [a, b] : found_) now_.push_back({contactPairKey(a->physicsId(), b->physicsId()), a, b});

@@ -27,8 +27,13 @@ public:
     /// Fixtures came or went, or a body changed type: the triggers a solid kinematic body can
     /// meet, and the fixtures of the kinematic bodies, are gathered again.
     void fixturesChanged() { dirty_ = true; }
+    /// A fixture's shape was changed where it stands: the boxes kept of static things are read
+    /// again.
+    void shapesChanged() { ++shapes_; }
     void clear() {
-        now_.clear(), before_.clear(), still_.clear(), sensors_.clear(), heard_.clear();
+        now_.clear(), before_.clear(), still_.clear(), staticParts_.clear(), directParts_.clear(),
+            directSensors_.clear();
+        statics_.clear(), heard_.clear();
         movers_.clear(), moverOf_.clear(), dirty_ = true;
     }
 
@@ -46,6 +51,16 @@ public:
         /// Its place in movers_ (-1: not on a kinematic body being moved): a pair of two
         /// movers is found from the first of them only.
         int mover = -1;
+        /// Of a static fixture of several children: the box around them all, and what it was
+        /// made at. A static body's boxes change only when it is moved or a shape changes.
+        b2AABB bound;
+        b2Transform at;
+        std::uint64_t boundAt = 0; ///< shapes_ then (0: not made)
+        /// Of a mover: the static parts (in still_) whose boxes meet `room`, found at epoch_
+        /// `nearAt` (0: not yet).
+        b2AABB room;
+        std::uint64_t nearAt = 0;
+        std::vector<std::size_t> near;
     };
 
 private:
@@ -60,14 +75,25 @@ private:
     /// Finds out again who hears which fixture.
     void listen();
     int moverOf(const b2Fixture* f) const;
+    /// A static body moved or a shape changed since the last step: epoch_ moves on.
+    void noteStaticMoves();
+    /// Whether a child of `p` has a box that meets `box`.
+    bool nearBy(Part& p, const b2AABB& box) const;
 
     std::vector<Pair> now_, before_;
     /// Every fixture with a collider on a static or kinematic body.
     std::vector<Part> still_;
-    /// The triggers among still_: the only things a solid kinematic body can report an overlap
-    /// with. A level has a handful, so these are tested one by one rather than by asking the
-    /// broad phase for everything near every moving saw.
-    std::vector<std::size_t> sensors_;
+    /// still_ on static bodies that stay put, and on the others (kinematic, or static but moved
+    /// by code): those are looked at every step. The static bodies that stay put, with where.
+    std::vector<std::size_t> staticParts_, directParts_, directSensors_;
+    struct Still {
+        b2Body* body;
+        b2Transform at;
+    };
+    std::vector<Still> statics_;
+    /// Counts changes to what is near the movers: a static body moved, a shape changed, or who
+    /// hears what.
+    std::uint64_t epoch_ = 1, shapesSeen_ = 1;
     /// The heard ones of still_, and the children of both.
     std::vector<std::size_t> heard_;
     int heardChildren_ = 0;
@@ -82,11 +108,7 @@ private:
     /// and go, or change type.
     std::vector<Body*> gatheredFrom_;
     bool dirty_ = true;
-    struct Zone {
-        b2AABB box;
-        std::size_t sensor; ///< in still_
-    };
-    std::vector<Zone> zones_;
+    std::uint64_t shapes_ = 1;
     std::vector<std::pair<Collider*, Collider*>> found_;
 };
 

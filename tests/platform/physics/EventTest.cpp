@@ -359,3 +359,30 @@ TEST_F(EventTest, BehaviourAddedWhereAKinematicOverlapWentUnheardHearsItsEnterAn
         EXPECT_EQ(log->inside, 0) << onSaw;
     }
 }
+
+TEST_F(EventTest, ZoneMovedOrGrownOntoAStillKinematicThingMeetsIt) {
+    // The saw stands still, so what is near it is not looked for again on its account: a zone
+    // without a body, moved by code or grown where it stands, must still be seen to reach it.
+    for (bool grow : {false, true}) {
+        fresh();
+        Entity* zone = box("Zone", {0, 0}, {1, 1}, nullptr);
+        auto* zoneLog = trigger(zone);
+        Entity* saw = box("Saw", {3, 0}, {0.5f, 0.5f}, &kKinematic);
+        step(5);
+        ASSERT_TRUE(zoneLog->lines.empty()) << grow;
+        if (grow)
+            zone->get<BoxCollider>()->setSize({8.f, 1.f});
+        else
+            zone->setPosition({3.f, 0.f, 0.f});
+        step(2);
+        EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"trigger-enter Saw"})) << grow;
+        if (grow)
+            zone->get<BoxCollider>()->setSize({1.f, 1.f});
+        else
+            zone->setPosition({0.f, 0.f, 0.f});
+        step(2);
+        EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"trigger-enter Saw", "trigger-exit Saw"}))
+            << grow;
+        (void)saw;
+    }
+}
