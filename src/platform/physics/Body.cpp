@@ -314,7 +314,7 @@ void Body::syncOut() {
     if (type_ == BodyType::Static || !body_->IsAwake() || !body_->IsEnabled()) return;
     b2Vec2 p = body_->GetPosition();
     float a = body_->GetAngle();
-    if (!phys::finite(p) || !phys::finite(a) || !phys::finite(body_->GetLinearVelocity())) {
+    if (!phys::finite(p, a, body_->GetLinearVelocity())) {
         freeze("left the finite world (a non-finite pose or velocity)");
         return;
     }

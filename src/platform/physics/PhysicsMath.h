@@ -23,6 +23,11 @@ inline glm::vec2 toGlm(b2Vec2 v) { return {v.x, v.y}; }
 inline bool finite(float v) { return std::isfinite(v); }
 inline bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+/// All of a body's pose and velocity at once, for the write-back of every moving body each step:
+/// x - x is 0 for every finite x and NaN for an infinity or a NaN, and a NaN spreads through the sum.
+inline bool finite(b2Vec2 p, float a, b2Vec2 v) {
+    return ((p.x - p.x) + (p.y - p.y)) + ((a - a) + ((v.x - v.x) + (v.y - v.y))) == 0.f;
+}
 
 /// An angle in radians brought into (-pi, pi].
 inline float wrapPi(float a) {

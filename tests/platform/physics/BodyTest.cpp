@@ -5,6 +5,10 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tr;
 using namespace tr::test;
@@ -225,6 +229,36 @@ TEST_F(BodyTest, NonFiniteBodyIsFrozenAndReportedOnce) {
     EXPECT_NEAR(body(other)->velocity().y, -9.81f * 0.3f, 0.01f) << "the rest of the world goes on";
     body(broken)->setVelocity({INFINITY, 0.f});
     EXPECT_EQ(warnings("ignored a non-finite velocity"), 1);
+}
+
+TEST_F(BodyTest, BodyPushedOutOfTheFiniteWorldIsFrozenAndReportedOnce) {
+    // Box2D itself can leave the finite numbers (a force past float range): the write-back after
+    // the step catches a non-finite position, angle or velocity alike.
+    const std::vector<std::pair<std::string, std::function<void(Body&)>>> pushes = {
+        {"Shoved",
+         [](Body& b) {
+             b.addForce({3e38f, 0.f});
+         }},
+        {"Lifted",
+         [](Body& b) {
+             b.addForce({0.f, -3e38f});
+         }},
+        {"Spun", [](Body& b) { b.addTorque(3e38f); }},
+    };
+    for (const auto& [name, push] : pushes) {
+        Entity* e = box(name, {0, 5});
+        step(2);
+        const glm::vec3 good = e->position();
+        push(*body(e));
+        push(*body(e));
+        step(3);
+        EXPECT_TRUE(body(e)->frozen()) << name;
+        EXPECT_EQ(warnings(name + " left the finite world (a non-finite pose or velocity)"), 1) << name;
+        EXPECT_TRUE(std::isfinite(e->position().x) && std::isfinite(e->position().y) &&
+                    std::isfinite(e->angle()))
+            << name;
+        EXPECT_NEAR(e->position().y, good.y, 0.5f) << name << ": given a pose it had";
+    }
 }
 
 TEST_F(BodyTest, DrawingPoseBlendsTheLastTwoSteps) {
