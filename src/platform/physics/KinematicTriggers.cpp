@@ -64,9 +64,9 @@ bool heardSide(Collider& c) {
 
 /// The very same pose, to the bit: the very same boxes.
 inline bool sameBits(const b2Transform& a, const b2Transform& b) {
-    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-    return bits(a.p.x) == bits(b.p.x) && bits(a.p.y) == bits(b.p.y) && bits(a.q.s) == bits(b.q.s) &&
-           bits(a.q.c) == bits(b.q.c);
+    using Bits = std::uint64_t;
+    return (std::bit_cast<Bits>(a.p) ^ std::bit_cast<Bits>(b.p)) == 0 &&
+           (std::bit_cast<Bits>(a.q) ^ std::bit_cast<Bits>(b.q)) == 0;
 }
 
 /// Whether `inner` lies within `outer`.
