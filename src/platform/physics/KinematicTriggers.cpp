@@ -211,7 +211,6 @@ void KinematicTriggers::noteStaticMoves() {
 
 void KinematicTriggers::listen() {
     heardAt_ = Entity::behavioursAdded();
-    heard_.clear();
     heardChildren_ = 0;
     stillChildren_ = 0;
     // Who hears what decides which pairs are looked for: the static things kept near each mover
@@ -227,9 +226,7 @@ void KinematicTriggers::listen() {
         Part& p = still_[k];
         stillChildren_ += p.children;
         hear(p);
-        if (!p.heard) continue;
-        heard_.push_back(k);
-        heardChildren_ += p.children;
+        if (p.heard) heardChildren_ += p.children;
     }
     if (changed) ++epoch_;
 }

@@ -24,8 +24,8 @@ public:
     void update(const std::vector<Body*>& bodies, b2ContactFilter& filter, ContactEvents& events);
     /// The collider lost its fixtures: its overlaps end.
     void forget(const Collider& c, ContactEvents& events);
-    /// Fixtures came or went, or a body changed type: the triggers a solid kinematic body can
-    /// meet, and the fixtures of the kinematic bodies, are gathered again.
+    /// Fixtures came or went, or a body changed type: the fixtures of the static and kinematic
+    /// bodies are gathered again.
     void fixturesChanged() { dirty_ = true; }
     /// A fixture's shape was changed where it stands: the boxes kept of static things are read
     /// again.
@@ -33,12 +33,12 @@ public:
     void clear() {
         now_.clear(), before_.clear(), still_.clear(), staticParts_.clear(), directParts_.clear(),
             directSensors_.clear();
-        statics_.clear(), heard_.clear();
+        statics_.clear();
         movers_.clear(), moverOf_.clear(), dirty_ = true;
     }
 
     /// A fixture with what is asked of it every step, read once: Box2D's child count is a
-    /// virtual call on the shape, and a saw's fixtures are tested against every zone each step.
+    /// virtual call on the shape, and a saw's fixtures are held against what is near it each step.
     struct Part {
         b2Fixture* fixture = nullptr;
         b2Body* body = nullptr;
@@ -94,8 +94,8 @@ private:
     /// Counts changes to what is near the movers: a static body moved, a shape changed, or who
     /// hears what.
     std::uint64_t epoch_ = 1, shapesSeen_ = 1;
-    /// The heard ones of still_, and the children of both.
-    std::vector<std::size_t> heard_;
+    /// The children of the heard ones of still_, and of all of them: a trigger with more than a
+    /// few dozen to look at asks the broad phase instead.
     int heardChildren_ = 0;
     int stillChildren_ = 0;
     /// Entity::behavioursAdded() when the heard flags were worked out.
