@@ -1,7 +1,6 @@
 #include "platform/physics/KinematicTriggers.h"
 
 #include <algorithm>
-#include <bit>
 #include <box2d/b2_body.h>
 #include <box2d/b2_broad_phase.h>
 #include <box2d/b2_collision.h>
@@ -9,6 +8,8 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "platform/core/Entity.h"
@@ -63,10 +64,16 @@ bool heardSide(Collider& c) {
 }
 
 /// The very same pose, to the bit: the very same boxes.
+/// Two 64-bit words each, read by memcpy (one load each): the browser build's library has no
+/// std::bit_cast yet.
 inline bool sameBits(const b2Transform& a, const b2Transform& b) {
-    using Bits = std::uint64_t;
-    return (std::bit_cast<Bits>(a.p) ^ std::bit_cast<Bits>(b.p)) == 0 &&
-           (std::bit_cast<Bits>(a.q) ^ std::bit_cast<Bits>(b.q)) == 0;
+    static_assert(sizeof(b2Vec2) == 8 && sizeof(b2Rot) == 8);
+    std::uint64_t w[4];
+    std::memcpy(&w[0], &a.p, 8);
+    std::memcpy(&w[1], &b.p, 8);
+    std::memcpy(&w[2], &a.q, 8);
+    std::memcpy(&w[3], &b.q, 8);
+    return (w[0] ^ w[1]) == 0 && (w[2] ^ w[3]) == 0;
 }
 
 /// Whether `inner` lies within `outer`.
