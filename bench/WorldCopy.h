@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -240,32 +241,26 @@ struct BareWorld {
     }
     /// Motor settings the game changed since the copy was made.
     void motors() {
+        // Box2D's motor joints share the calls but no base class that has them.
+        auto same = [](auto* a, auto* b) {
+            b->EnableMotor(a->IsMotorEnabled());
+            b->SetMotorSpeed(a->GetMotorSpeed());
+            if constexpr (std::is_same_v<decltype(a), b2PrismaticJoint*>)
+                b->SetMaxMotorForce(a->GetMaxMotorForce());
+            else
+                b->SetMaxMotorTorque(a->GetMaxMotorTorque());
+        };
         for (auto& [j, c] : joints_) {
             switch (j->GetType()) {
-            case e_revoluteJoint: {
-                auto* a = static_cast<b2RevoluteJoint*>(j);
-                auto* b = static_cast<b2RevoluteJoint*>(c);
-                b->EnableMotor(a->IsMotorEnabled());
-                b->SetMotorSpeed(a->GetMotorSpeed());
-                b->SetMaxMotorTorque(a->GetMaxMotorTorque());
+            case e_revoluteJoint:
+                same(static_cast<b2RevoluteJoint*>(j), static_cast<b2RevoluteJoint*>(c));
                 break;
-            }
-            case e_prismaticJoint: {
-                auto* a = static_cast<b2PrismaticJoint*>(j);
-                auto* b = static_cast<b2PrismaticJoint*>(c);
-                b->EnableMotor(a->IsMotorEnabled());
-                b->SetMotorSpeed(a->GetMotorSpeed());
-                b->SetMaxMotorForce(a->GetMaxMotorForce());
+            case e_prismaticJoint:
+                same(static_cast<b2PrismaticJoint*>(j), static_cast<b2PrismaticJoint*>(c));
                 break;
-            }
-            case e_wheelJoint: {
-                auto* a = static_cast<b2WheelJoint*>(j);
-                auto* b = static_cast<b2WheelJoint*>(c);
-                b->EnableMotor(a->IsMotorEnabled());
-                b->SetMotorSpeed(a->GetMotorSpeed());
-                b->SetMaxMotorTorque(a->GetMaxMotorTorque());
+            case e_wheelJoint:
+                same(static_cast<b2WheelJoint*>(j), static_cast<b2WheelJoint*>(c));
                 break;
-            }
             default:
                 break;
             }

@@ -233,9 +233,7 @@ void PhysicsWorld::add(Joint* j) {
 }
 void PhysicsWorld::remove(Joint* j) {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
-    waitingJoints_.erase(std::remove(waitingJoints_.begin(), waitingJoints_.end(), j), waitingJoints_.end());
-    breakableJoints_.erase(std::remove(breakableJoints_.begin(), breakableJoints_.end(), j),
-                           breakableJoints_.end());
+    // The lists are read again before the step looks at them, so they never hold a gone joint.
     jointsDirty_ = true;
 }
 void PhysicsWorld::readJoints() {
