@@ -1,6 +1,8 @@
 #include "game/GameTypes.h"
 
+#include "game/Layers.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/window/PauseControl.h"
 
 namespace tr {
@@ -22,6 +24,12 @@ void registerGameTypes(Registry& r) {
 
     // Escape and a lost window focus show the menu manager's pause panel.
     PauseControl::setTarget("MenuManager", "OnClick_Show_Hide_Panel_Pause");
+
+    // A starting rule of every scene rather than one set when a level starts: set later, every
+    // collider on the layers it names would be filtered again.
+    PhysicsWorld::Settings& physics = PhysicsWorld::defaults();
+    for (int l = 0; l < 32; ++l)
+        if (l != layer::RiderParts) physics.setLayerCollision(layer::RiderZones, l, false);
 }
 
 } // namespace tr

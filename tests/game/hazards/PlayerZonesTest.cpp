@@ -1,7 +1,9 @@
 // The zones that change the rider, fade a hazard's sound, cull far scenery and remove entities on
 // time, on the real engine: the real Segway rider where his controller matters.
+#include <box2d/box2d.h>
 #include <glm/geometric.hpp>
 
+#include "game/Layers.h"
 #include "game/hazards/Change_Player_Property_Trigger.h"
 #include "game/hazards/Change_SoundVolume_Enemy_Player.h"
 #include "game/hazards/Destroy.h"
@@ -77,6 +79,32 @@ TEST_F(ZoneRig, ARiderInsideFallsSlowerAndFallsNormallyAgainOnceOut) {
     EXPECT_LE(z->triggerCount, 0);
     for (Body* b : riderBodies())
         EXPECT_FLOAT_EQ(b->gravityScale(), z->Old_Gravitys.at(0)) << b->entity()->path();
+}
+
+TEST_F(ZoneRig, TheShippedThinAirMeetsTheRiderAndNothingElse) {
+    // Its layer meets only the rider's parts: a layer rule gone wrong would leave the level's thin
+    // air silently still, or let every plank and drop that passes through be tested against it.
+    build(8.f);
+    Entity* crate = scene->createEntity("Crate");
+    crate->setPosition({2.f, 9.f, 0.f});
+    crate->add<Body>();
+    crate->add<BoxCollider>()->setSize({0.5f, 0.5f});
+    Entity* air = spawn("Hazards/LowGravityZone", {0.f, 8.f, 0.f});
+    ASSERT_NE(air, nullptr);
+    air->setLocalScale({10.f, 6.f, 1.f});
+    run(0.2);
+    auto* z = air->get<Change_Player_Property_Trigger>();
+    EXPECT_GT(z->triggerCount, 1);
+    EXPECT_FLOAT_EQ(rider->get<Body>()->gravityScale(), 0.35f);
+    const PhysicsWorld& physics = scene->ext<PhysicsWorld>();
+    EXPECT_TRUE(physics.layersCollide(air->layer(), layer::RiderParts));
+    for (int l = 0; l < 32; ++l) {
+        if (l == layer::RiderParts) continue;
+        EXPECT_FALSE(physics.layersCollide(air->layer(), l)) << "layer " << l;
+    }
+    for (b2ContactEdge* ce = crate->get<Body>()->box2d()->GetContactList(); ce; ce = ce->next)
+        for (b2Fixture* f : {ce->contact->GetFixtureA(), ce->contact->GetFixtureB()})
+            EXPECT_NE(Collider::of(f)->entity(), air) << "the crate inside the thin air meets it";
 }
 
 TEST_F(ZoneRig, LeavingRestoresTheValuesOfTheStartNotThoseOnEntering) {
