@@ -12,8 +12,8 @@ inline constexpr int Ground = 9;
 inline constexpr int SecondRider = 10;
 /// The marker the player drags to choose where to revive; it passes through the riders.
 inline constexpr int ReviveMarker = 11;
-/// Trigger areas that care only for the rider's parts (thin air): they meet layer 8 and nothing
-/// else, so the planks, drops and debris that pass through cost the physics nothing.
+/// Trigger areas that care only for the rider's parts (thin air, the claw's grip): they meet
+/// layer 8 and nothing else, so the planks, ground, drops and debris they pass cost the physics nothing.
 inline constexpr int RiderZones = 12;
 
 } // namespace tr::layer
