@@ -54,6 +54,23 @@ try {
     }
     return -1;
   };
+  // Counts the touch events the page has taken in. The protocol may report a touch sent before the
+  // page's handlers have run on a busy machine, and a frame stepped in between would miss it.
+  await page.evaluateOnNewDocument(() => {
+    window.touchEventsSeen = 0;
+    for (const type of ["touchstart", "touchend", "touchcancel"])
+      window.addEventListener(type, () => { ++window.touchEventsSeen; }, { capture: true, passive: true });
+  });
+  const delivered = async (send) => {
+    const before = await page.evaluate(() => window.touchEventsSeen);
+    const result = await send();
+    const end = Date.now() + 5000;
+    while (await page.evaluate(() => window.touchEventsSeen) === before) {
+      if (Date.now() > end) { fail("a touch never reached the page"); break; }
+      await new Promise((r) => setTimeout(r, 5));
+    }
+    return result;
+  };
   await page.goto(base + "?trace&seed=7&scene=Menu&ads-interstitial=not-ready", { waitUntil: "load" });
   await page.waitForFunction(() => window.trapride && window.trapride.ready, { timeout: 60000 });
   if (await waitLine(/^trace scene-loaded Menu$/, 20000) < 0) fail("the menu did not load");
@@ -111,9 +128,9 @@ try {
         const [, action, arg] = events[next++];
         if (action === "key-down") {
           const b = await locate(`LevelCommon/Canvas/Panel_Control/${rider}/${buttonOf[arg]}`);
-          fingers[arg] = await page.touchscreen.touchStart(...toPage(b.x + b.w / 2, b.y + b.h / 2));
+          fingers[arg] = await delivered(() => page.touchscreen.touchStart(...toPage(b.x + b.w / 2, b.y + b.h / 2)));
         } else if (action === "key-up" && fingers[arg]) {
-          await fingers[arg].end();
+          await delivered(() => fingers[arg].end());
           delete fingers[arg];
         }
       }
@@ -132,6 +149,7 @@ try {
   await new Promise((r) => setTimeout(r, 1000));
 
   // Progress survives a reload: level 2's button now opens level 2.
+  fs.writeFileSync(path.join(out, "level1.log"), log.join("\n") + "\n");
   log.length = 0;
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.trapride && window.trapride.ready, { timeout: 60000 });
