@@ -86,6 +86,7 @@ struct BareWorld {
         moves_.clear();
         auto& map = map_;
         bodies = joints = skippedJoints = 0;
+        std::vector<const b2Fixture*> made; // the engine's fixtures, in the order copied
         // Box2D puts what is made first last in its lists, and the solver works through them in
         // list order: the copy is made from the back so that its lists run as the engine's do.
         std::vector<b2Body*> order;
@@ -120,6 +121,7 @@ struct BareWorld {
                 fd.isSensor = f->IsSensor();
                 fd.filter = f->GetFilterData();
                 fixtures_[f] = c->CreateFixture(&fd);
+                made.push_back(f);
             }
             if (d.type == b2_dynamicBody) {
                 b2MassData m;
@@ -144,7 +146,7 @@ struct BareWorld {
         copiedBodies_ = src.GetBodyCount();
         copiedJoints_ = src.GetJointCount();
         copiedEnabled_ = enabledBodies(src);
-        copyBoxes(src);
+        copyBoxes(src, made);
         copyContacts(src);
     }
 
@@ -152,17 +154,23 @@ struct BareWorld {
     /// world's boxes are larger than a new one's and meet more others: the copy takes them over.
     /// A box only gives way to one it does not hold, so each goes far off first and then back as
     /// the engine's (MoveProxy adds the margin again, hence the box less its margin).
-    void copyBoxes(b2World& src) {
+    /// They are moved in the order the fixtures were made: each move takes a leaf out of the copy's
+    /// tree and puts it back, so the order shapes the tree, and an order that followed addresses
+    /// gave the same code a copy 1-5 % dearer or cheaper from one build to the next.
+    void copyBoxes(b2World& src, const std::vector<const b2Fixture*>& made) {
         ProxyIds from(src), to(*world);
         auto& broadPhase = const_cast<b2ContactManager&>(world->GetContactManager()).m_broadPhase;
         const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
         b2AABB away;
         away.lowerBound = b2Vec2(-1e8f, -1e8f);
         away.upperBound = away.lowerBound + b2Vec2(1.f, 1.f);
-        for (const auto& [engineFixture, engineIds] : from.of) {
-            auto made = fixtures_.find(engineFixture);
-            if (made == fixtures_.end()) continue;
-            auto mine = to.of.find(made->second);
+        for (const b2Fixture* engineFixture : made) {
+            auto theirs = from.of.find(engineFixture);
+            if (theirs == from.of.end()) continue;
+            const std::vector<int>& engineIds = theirs->second;
+            auto copied = fixtures_.find(engineFixture);
+            if (copied == fixtures_.end()) continue;
+            auto mine = to.of.find(copied->second);
             if (mine == to.of.end()) continue;
             for (std::size_t child = 0; child < engineIds.size() && child < mine->second.size(); ++child) {
                 if (engineIds[child] < 0 || mine->second[child] < 0) continue;
