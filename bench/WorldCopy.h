@@ -229,7 +229,7 @@ struct BareWorld {
     /// the joint motors. Without them the copy would coast, and do less work than the engine's.
     void inputs(tr::PhysicsWorld& from) {
         pushes(from);
-        motors();
+        motors(from);
     }
     /// The game's pushes on the engine's bodies since its last step, on the copy's bodies.
     void pushes(tr::PhysicsWorld& from) {
@@ -247,8 +247,10 @@ struct BareWorld {
             c->ApplyTorque(push->torque, true);
         }
     }
-    /// Motor settings the game changed since the copy was made.
-    void motors() {
+    /// Motor settings the game changed since the copy was made. Walks the engine's own list: a
+    /// joint gone and another made since the copy would leave a kept one dead, or its address
+    /// taken by one of another kind.
+    void motors(tr::PhysicsWorld& from) {
         // Box2D's motor joints share the calls but no base class that has them.
         auto same = [](auto* a, auto* b) {
             b->EnableMotor(a->IsMotorEnabled());
@@ -258,7 +260,10 @@ struct BareWorld {
             else
                 b->SetMaxMotorTorque(a->GetMaxMotorTorque());
         };
-        for (auto& [j, c] : joints_) {
+        for (b2Joint* j = from.box2d().GetJointList(); j; j = j->GetNext()) {
+            auto it = joints_.find(j);
+            if (it == joints_.end() || it->second->GetType() != j->GetType()) continue;
+            b2Joint* c = it->second;
             switch (j->GetType()) {
             case e_revoluteJoint:
                 same(static_cast<b2RevoluteJoint*>(j), static_cast<b2RevoluteJoint*>(c));
@@ -335,7 +340,7 @@ private:
     };
     std::unordered_map<const b2Body*, b2Body*> map_;
     std::unordered_map<const b2Fixture*, b2Fixture*> fixtures_;
-    std::vector<std::pair<b2Joint*, b2Joint*>> joints_; ///< the engine's, the copy's
+    std::unordered_map<const b2Joint*, b2Joint*> joints_; ///< the engine's, the copy's
     std::unordered_map<const b2Body*, Pose> poses_;
     std::vector<Move> moves_;
     int copiedBodies_ = 0, copiedJoints_ = 0, copiedEnabled_ = 0;
@@ -366,7 +371,7 @@ private:
             d.enableMotor = r->IsMotorEnabled();
             d.motorSpeed = r->GetMotorSpeed();
             d.maxMotorTorque = r->GetMaxMotorTorque();
-            joints_.emplace_back(j, world->CreateJoint(&d));
+            joints_.emplace(j, world->CreateJoint(&d));
             return true;
         }
         case e_prismaticJoint: {
@@ -383,7 +388,7 @@ private:
             d.enableMotor = p->IsMotorEnabled();
             d.motorSpeed = p->GetMotorSpeed();
             d.maxMotorForce = p->GetMaxMotorForce();
-            joints_.emplace_back(j, world->CreateJoint(&d));
+            joints_.emplace(j, world->CreateJoint(&d));
             return true;
         }
         case e_distanceJoint: {
@@ -397,7 +402,7 @@ private:
             d.maxLength = s->GetMaxLength();
             d.stiffness = s->GetStiffness();
             d.damping = s->GetDamping();
-            joints_.emplace_back(j, world->CreateJoint(&d));
+            joints_.emplace(j, world->CreateJoint(&d));
             return true;
         }
         case e_wheelJoint: {
@@ -415,7 +420,7 @@ private:
             d.maxMotorTorque = w->GetMaxMotorTorque();
             d.stiffness = w->GetStiffness();
             d.damping = w->GetDamping();
-            joints_.emplace_back(j, world->CreateJoint(&d));
+            joints_.emplace(j, world->CreateJoint(&d));
             return true;
         }
         case e_weldJoint: {
@@ -427,7 +432,7 @@ private:
             d.referenceAngle = w->GetReferenceAngle();
             d.stiffness = w->GetStiffness();
             d.damping = w->GetDamping();
-            joints_.emplace_back(j, world->CreateJoint(&d));
+            joints_.emplace(j, world->CreateJoint(&d));
             return true;
         }
         default:
